@@ -1,0 +1,49 @@
+// The gd_inclass_typedefs family: a typedef whose type has no variant of its
+// own gets a private copy of that type, a variant named by the typedef, so
+// that the alias conversion later turns the copy into an alias type.
+
+#include <gd/filters/filters.h>
+
+#include <cstring>
+
+namespace {
+
+// The typedef's type T when D should get a copy of it: T is a compiler type
+// named by another node, T is its own main variant, and T is not the class
+// that encloses D. -1 otherwise.
+node_ptr type_to_copy(const gd_graph *g, node_ptr d)
+{
+    const t_type_decl &decl = g->nodeBuffer[d].type_decl;
+    const node_ptr t = decl.type;
+    if (!is_gcc_type(kind_of(g, t)))
+        return -1;
+    const t_gcc_type &type = g->nodeBuffer[t].type;
+    if (!node_valid(g, type.name) || type.name == d)
+        return -1;
+    if (type.unql != t || t == decl.scpe)
+        return -1;
+    return t;
+}
+
+}  // namespace
+
+int gd_inclass_typedefs_filter(gd_graph *g)
+{
+    // The copies are appended during the scan and visited too; they are
+    // types, not typedefs, so they make no further copies.
+    for (node_ptr d = 0; node_valid(g, d); ++d) {
+        if (kind_of(g, d) != gTYPE_DECL)
+            continue;
+        const node_ptr t = type_to_copy(g, d);
+        if (t == -1)
+            continue;
+        gd_graph_node record;
+        std::memcpy(&record, &g->nodeBuffer[t], sizeof record);
+        const node_ptr y = newNode(g);  // the node buffer may move
+        record.type.name = d;
+        record.type.unql = t;
+        g->nodeBuffer[y] = record;
+        g->nodeBuffer[d].type_decl.type = y;
+    }
+    return 1;
+}
