@@ -1,0 +1,170 @@
+// The text form: compiling text into a graph, and dumping a graph as text.
+#include "text_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gd/kind_table.h"
+
+namespace {
+
+gd_graph compile(const char *text) {
+  gd_graph g = gd_empty_graph();
+  std::string error;
+  EXPECT_TRUE(gd_text_compile(text, &g, &error)) << error;
+  return g;
+}
+
+TEST(TextForm, CompilesFieldsStringsDefaultsAndGaps) {
+  gd_graph g = compile(R"(# a comment
+root 3
+3 var_decl name=1 srcf="a.c" srcl=7 lang=src_lang_cp public_flag undef init=0x10
+1 identifier_node strg="v" lngt=1   # trailing comment
+5 cFunction name="f\x80" virtual_code=vc_pure_virtual common.static_flag visb=visb_pro
+7 tree_vec length=3 elts=[4 5 6]
+)");
+  EXPECT_EQ(g.firstNode, 3);
+  EXPECT_EQ(g.curNodePos, 8u);
+  EXPECT_EQ(g.nodeBuffLen, 8u);
+  // Strings in order of appearance, each with its NUL.
+  ASSERT_EQ(g.curStringPos, 4u + 2u + 3u);
+  EXPECT_EQ(g.stringBuffLen, g.curStringPos);
+  EXPECT_EQ(memcmp(g.stringBuffer, "a.c\0v\0f\x80\0", 9), 0);
+
+  const t_var_decl &v = g.nodeBuffer[3].var_decl;
+  EXPECT_EQ(v.type, -1);  // the decl's `type`, not the kind
+  EXPECT_EQ(g.nodeBuffer[3].common.type, gVAR_DECL);
+  EXPECT_EQ(v.name, 1);
+  EXPECT_EQ(v.srcf, 0);
+  EXPECT_EQ(v.srcl, 7);
+  EXPECT_EQ(v.lang, src_lang_cp);
+  EXPECT_EQ(v.public_flag, 1u);
+  EXPECT_EQ(v.undef, 1u);
+  EXPECT_EQ(v.init, 16);
+  EXPECT_EQ(v.other_node, -1);
+  EXPECT_EQ(v.mngl, -1);
+  EXPECT_EQ(v.algn, 0);
+  EXPECT_EQ(g.nodeBuffer[1].identifier_node.strg, 4);
+
+  const t_dc_function &f = g.nodeBuffer[5].dc_function;
+  EXPECT_EQ(f.name, 6);
+  EXPECT_EQ(f.virtual_code, 3u);
+  EXPECT_EQ(f.static_flag, 0u);
+  EXPECT_EQ(g.nodeBuffer[5].common.static_flag, 1u);
+  EXPECT_EQ(f.visb, visb_pro);
+  EXPECT_EQ(f.file, -1);
+  EXPECT_EQ(f.line, -1);
+  EXPECT_EQ(f.voffset, 0);
+  // Bytes beyond the record are zero.
+  for (int b = sizeof(t_dc_function); b < 72; b++) EXPECT_EQ(g.nodeBuffer[5].bytes[b], 0) << b;
+
+  const t_tree_vec &tv = g.nodeBuffer[7].tree_vec;
+  EXPECT_EQ(tv.elts[0], 4);
+  EXPECT_EQ(tv.elts[2], 6);
+  EXPECT_EQ(tv.elts[3], -1);
+  EXPECT_EQ(tv.binfo_type, -1);
+
+  // Gaps are free records, listed in ascending order.
+  for (int i : {0, 2, 4, 6}) EXPECT_EQ(g.nodeBuffer[i].common.type, NODE_DELTED) << i;
+  EXPECT_EQ(g.firstFreeNode, 0);
+  EXPECT_EQ(g.nodeBuffer[0].common.other_node, 2);
+  EXPECT_EQ(g.nodeBuffer[2].common.other_node, 4);
+  EXPECT_EQ(g.nodeBuffer[4].common.other_node, 6);
+  EXPECT_EQ(g.nodeBuffer[6].common.other_node, -1);
+  // The pool is indexed: each string is found at its offset.
+  EXPECT_EQ(gd_lookup_string(&g, "v"), 4);
+  EXPECT_EQ(gd_lookup_string(&g, "a.c"), 0);
+  deallocate_gd_graph(g);
+}
+
+TEST(TextForm, EqualTextsShareOneOffset) {
+  gd_graph g = compile(R"(
+0 identifier_node strg="x"
+1 cObject name="x" file="x"
+)");
+  EXPECT_EQ(g.curStringPos, 2u);
+  EXPECT_EQ(g.nodeBuffer[1].dc_object.name, 0);
+  EXPECT_EQ(g.nodeBuffer[1].dc_object.file, 0);
+  deallocate_gd_graph(g);
+}
+
+TEST(TextForm, DumpShowsWhatDiffersFromANewNode) {
+  gd_graph g = compile(R"(
+hash 7
+nodes 10
+root 2
+2 cFunction line=4 name="a\"b\n" visb=visb_pub static_flag virtual_code=vc_virtual block=6 inst=5 common.static_flag
+3 cArcSon src=2 dest=4 ordinal=1
+4 cOperator op=dc_fct_call ops=-1 mark_flag1 file=@99
+6 tree_vec length=2 elts=[1 -1 3]
+7 node_none
+8 400
+)");
+  EXPECT_EQ(gd_text_dump(&g),
+            "root 2\n"
+            "nodes 10\n"
+            "2 cFunction common.static_flag line=4 name=\"a\\\"b\\n\" visb=visb_pub static_flag "
+            "virtual_code=vc_virtual block=6 inst=5\n"
+            "3 cArcSon ordinal=1 src=2 dest=4\n"
+            "4 cOperator mark_flag1 file=@99 op=dc_fct_call\n"
+            "6 tree_vec length=2 elts=[1 -1 3]\n"
+            "7 node_none\n"
+            "8 400\n");
+  EXPECT_EQ(g.hashTableLen, 7u);
+  // What the dump prints compiles to a graph with the same dump.
+  std::string first = gd_text_dump(&g);
+  gd_graph again = compile(first.c_str());
+  EXPECT_EQ(gd_text_dump(&again), first);
+  deallocate_gd_graph(again);
+  deallocate_gd_graph(g);
+}
+
+TEST(TextForm, BytesAtAndAbove0x80AreEscapedInTheDump) {
+  gd_graph g = compile("0 identifier_node strg=\"\\xff\\x01z\"\n");
+  EXPECT_EQ(gd_text_dump(&g), "0 identifier_node strg=\"\\xff\\x01z\"\n");
+  deallocate_gd_graph(g);
+}
+
+TEST(TextForm, ErrorsNameTheLine) {
+  struct Case {
+    const char *text;
+    const char *error;
+  } cases[] = {
+      {"0 no_such_kind", "line 1: unknown kind no_such_kind"},
+      {"\n0 var_decl bogus=1", "line 2: no field bogus in t_var_decl"},
+      {"0 var_decl chan", "line 1: field chan needs a value"},
+      {"0 var_decl chan=\"x\"", "line 1: field chan is not a string"},
+      {"0 var_decl chan=x1", "line 1: bad value x1 for chan"},
+      {"0 var_decl lang=src_lang_cobol", "line 1: bad value src_lang_cobol for lang"},
+      {"0 cFunction virtual_code=4", "line 1: value 4 does not fit virtual_code"},
+      {"0 var_decl srcf=\"abc", "line 1: unterminated string"},
+      {"0 var_decl srcf=\"a\\x00\"", "line 1: a string cannot hold a NUL"},
+      {"0 var_decl\n0 var_decl", "line 2: node 0 is already on line 1"},
+      {"x var_decl", "line 1: expected a node index or a directive, got x"},
+      {"-1 var_decl", "line 1: expected a node index or a directive, got -1"},
+      {"0", "line 1: node 0 has no kind"},
+      {"root", "line 1: root takes one number"},
+      {"0 tree_vec elts=[1 2 3 4 5 6 7 8 9 10 11 12 13 14 15]", "line 1: too many elements for elts"},
+      {"hash 0\n0 identifier_node strg=\"a\"", "line 2: the hash table has no room for \"a\""},
+  };
+  for (const Case &c : cases) {
+    gd_graph g = gd_empty_graph();
+    std::string error;
+    EXPECT_FALSE(gd_text_compile(c.text, &g, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_EQ(g.nodeBuffer, nullptr);
+  }
+}
+
+TEST(TextForm, EmptyTextIsTheEmptyGraph) {
+  gd_graph g = compile("# nothing\n\n");
+  EXPECT_EQ(g.curNodePos, 0u);
+  EXPECT_EQ(g.curStringPos, 0u);
+  EXPECT_EQ(g.firstNode, -1);
+  EXPECT_EQ(g.firstFreeNode, -1);
+  EXPECT_EQ(gd_text_dump(&g), "");
+  deallocate_gd_graph(g);
+}
+
+}  // namespace
