@@ -16,13 +16,10 @@ node_ptr type_to_copy(const gd_graph *g, node_ptr d)
     const t_type_decl &decl = record_of<t_type_decl>(g, d);
     const node_ptr t = decl.type;
     // The twelve types the translation converts, not every t_gcc_type record.
-    if (!is_gcc_type(kind_of(g, t)))
-        return -1;
+    if (!is_gcc_type(kind_of(g, t))) return -1;
     const t_gcc_type &type = record_of<t_gcc_type>(g, t);
-    if (!node_valid(g, type.name) || type.name == d)
-        return -1;
-    if (type.unql != t || t == decl.scpe)
-        return -1;
+    if (!node_valid(g, type.name) || type.name == d) return -1;
+    if (type.unql != t || t == decl.scpe) return -1;
     return t;
 }
 
@@ -33,11 +30,9 @@ int gd_inclass_typedefs_filter(gd_graph *g)
     // The copies are appended during the scan and visited too; they are
     // types, not typedefs, so they make no further copies.
     for (node_ptr d = 0; node_valid(g, d); ++d) {
-        if (kind_of(g, d) != gTYPE_DECL)
-            continue;
+        if (kind_of(g, d) != gTYPE_DECL) continue;
         const node_ptr t = type_to_copy(g, d);
-        if (t == -1)
-            continue;
+        if (t == -1) continue;
         const node_ptr y = copy_node(g, t);
         t_gcc_type &copy = record_of<t_gcc_type>(g, y);
         copy.name = d;
