@@ -113,6 +113,18 @@ huge_seconds=$(least_time "$work/times68000")
 huge_system_share=$(system_share "$work/times68000")
 printf '  %-52s %8.3f s, system %s of it\n' "talvexf, ${unit_nodes[68000]} nodes" "$huge_seconds" "$huge_system_share" >&2
 compare "talvexf/${unit_nodes[68000]}" "$work/out68000.gd" "$base/bin/talvexf" "$work/unit68000.gd" "$work/base.out"
+# The floor under that share: the system time of only writing as many bytes
+# as the output (dd from /dev/zero in blocks of a megabyte) into a new file
+# beside the copy of the run before, then renamed over it, as talvexf writes
+# over its earlier output. On a virtual machine the new pages of the file's
+# cache cost the most of it.
+output_bytes=$(stat -c %s "$work/out68000.gd")
+run_times "$runs" "$work/times.write" sh -c 'dd if=/dev/zero of="$1.new" bs=1M count="$2" iflag=count_bytes 2> /dev/null && mv "$1.new" "$1"' \
+  sh "$work/copy68000.gd" "$output_bytes"
+write_system=$(awk '{ if (NR == 1 || $2 < l) l = $2 } END { printf "%.3f", l }' "$work/times.write")
+printf '  %-52s %8s s system, %s of talvexf'"'"'s time\n' "writing $(( output_bytes / 1048576 )) MB alone (the output's size)" \
+  "$write_system" "$(ratio "$write_system" "$huge_seconds")" >&2
+rm -f "$work/copy68000.gd"
 rm -f "$work/unit68000.gdt" "$work/unit68000.gd" "$work/out68000.gd"
 
 # Steadiness: seven runs of one reachability pass and of refwho (the users of
