@@ -164,7 +164,6 @@ void Carena::release()
     m_pNext = m_pEnd = nullptr;
     m_blocks = 0;
     m_lastBlockSize = 0;
-    ++m_releases;
 }
 
 Carena &graphArena()

@@ -41,8 +41,6 @@ public:
     void release();
     size_t blockCount() const { return m_blocks; }
     size_t lastBlockSize() const { return m_lastBlockSize; }
-    // How many times the arena was released.
-    size_t releases() const { return m_releases; }
     // The range taken at the first allocation is sized for about this many
     // bytes (kModestRange when nobody says); once it is taken, nothing.
     void expect(size_t bytes)
@@ -79,7 +77,6 @@ private:
     char *m_pEnd = nullptr;
     size_t m_blocks = 0;
     size_t m_lastBlockSize = 0;
-    size_t m_releases = 0;
 };
 
 // The arena every graph record uses.

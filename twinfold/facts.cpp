@@ -89,26 +89,16 @@ void internalError(const char *what)
     std::exit(1);
 }
 
-const char *sharedText(const char *text)
+const char *CsharedTexts::share(const char *text)
 {
-    static CtaggedTable<char> texts;
-    // An edge is mostly made with the label its statement was looked up by.
-    static const char *last = nullptr;
-    // The texts live in the graph arena and go when it is released.
-    static size_t releases = 0;
-    if (releases != graphArena().releases()) {
-        texts = CtaggedTable<char>();
-        last = nullptr;
-        releases = graphArena().releases();
-    }
-    if (text == last) return last;
+    if (text == m_pLast) return m_pLast;
     uint32_t hash = hashText(text);
-    if (char *known = texts.find(hash, [&](const char *held) { return std::strcmp(held, text) == 0; }))
-        return last = known;
+    if (char *known = m_texts.find(hash, [&](const char *held) { return std::strcmp(held, text) == 0; }))
+        return m_pLast = known;
     Cref<char> copy;
     saveString(&copy, text);
-    texts.insert(hash, copy);
-    return last = copy;
+    m_texts.insert(hash, copy);
+    return m_pLast = copy;
 }
 
 void CnamedObject::rename(const char *newName)
@@ -127,11 +117,11 @@ void Csetting::value(const char *text)
         saveString(&m_pFirstValue->m_pName, text);
 }
 
-void Csetting::clone(Cref<Csetting> &out) const
+void Csetting::clone(Cref<Csetting> &out, CsharedTexts &texts) const
 {
     Cref<Csetting> *link = &out;
     for (const Csetting *s = this; s; s = s->m_pNext) {
-        Csetting *copy = new Csetting(s->name());
+        Csetting *copy = new Csetting(texts, s->name());
         Cref<Cvalue> *valueLink = &copy->m_pFirstValue;
         for (const Cvalue *v = s->m_pFirstValue; v; v = v->m_pNext) {
             *valueLink = new Cvalue(v->name());
@@ -232,7 +222,7 @@ void CinstanceFact::dump(FILE *stream) const
     std::putc('\n', stream);
 }
 
-CedgeFact::CedgeFact(const char *label) : Cfact(label, Cname::kShared)
+CedgeFact::CedgeFact(CsharedTexts &texts, const char *label) : Cfact(texts, label)
 {
     int type = getEdgetype(label);
     if (type == 2 || type == 3) m_flags |= kFlagTreeEdge;

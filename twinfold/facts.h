@@ -5,6 +5,7 @@
 #pragma once
 
 #include "arena.h"
+#include "tagged_table.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,23 +38,28 @@ int compareString(const char *a, const char *b);
 // never reach it.
 [[noreturn]] void internalError(const char *what);
 
-// The one stored copy of a text: edge labels and attribute names are few and
-// repeat on every fact, so each is stored once and shared. A shared text is
-// never changed.
-const char *sharedText(const char *text);
+// The one stored copy of each text of a run: edge labels and attribute names
+// are few and repeat on every fact, so each is stored once and shared. A
+// shared text is never changed. The copies live in the graph arena, so a
+// table serves no longer than the arena's blocks do.
+class CsharedTexts {
+public:
+    const char *share(const char *text);
 
-// How a name is stored: a copy of its own (node names, which renaming
-// overwrites, and values), or the shared text.
-enum class Cname { kOwn, kShared };
+private:
+    CtaggedTable<char> m_texts;
+    // An edge is mostly made with the label its statement was looked up by.
+    const char *m_pLast = nullptr;
+};
 
 class CnamedObject : public CarenaObject {
 public:
-    explicit CnamedObject(const char *name, Cname storage = Cname::kOwn)
+    // A name of its own (node names, which renaming overwrites, and values).
+    explicit CnamedObject(const char *name) { saveString(&m_pName, name); }
+    // The shared text of the name.
+    CnamedObject(CsharedTexts &texts, const char *name)
+        : m_pName(name != nullptr ? const_cast<char *>(texts.share(name)) : nullptr)
     {
-        if (storage == Cname::kShared && name != nullptr)
-            m_pName = const_cast<char *>(sharedText(name));
-        else
-            saveString(&m_pName, name);
     }
     const char *name() const { return m_pName; }
     // Overwrites the name in place when it is long enough, else copies; only
@@ -71,12 +77,12 @@ public:
 
 class Csetting : public CnamedObject {
 public:
-    explicit Csetting(const char *name) : CnamedObject(name, Cname::kShared) {}
+    Csetting(CsharedTexts &texts, const char *name) : CnamedObject(texts, name) {}
 
     // Gives the attribute the single value text.
     void value(const char *text);
     // Copies this attribute and every one after it in the chain into out.
-    void clone(Cref<Csetting> &out) const;
+    void clone(Cref<Csetting> &out, CsharedTexts &texts) const;
     // 0 when equal by name and values, else 1.
     int compare(const Csetting *other) const;
     void dump1(FILE *stream) const;
@@ -87,7 +93,8 @@ public:
 
 class Cfact : public CnamedObject {
 public:
-    explicit Cfact(const char *name, Cname storage = Cname::kOwn) : CnamedObject(name, storage) {}
+    explicit Cfact(const char *name) : CnamedObject(name) {}
+    Cfact(CsharedTexts &texts, const char *name) : CnamedObject(texts, name) {}
 
     // 0 when both attribute chains are equal, attributes named "order"
     // passed over when skipOrder is set.
@@ -161,7 +168,7 @@ public:
 
 class CedgeFact : public Cfact {
 public:
-    explicit CedgeFact(const char *label);
+    CedgeFact(CsharedTexts &texts, const char *label);
 
     bool isTree() const { return (m_flags & kFlagTreeEdge) != 0; }
     // True for an edge labelled "$INSTANCE", from a node to its class.

@@ -47,14 +47,15 @@ CinstanceFact *copyNode(CinstanceFact *source, Cglobal &global, CedgeFact *edge)
 {
     CinstanceFact *copy = new CinstanceFact(global.unique_name());
     edge->connectTo(copy);
-    if (source->m_pFirstSetting != nullptr) source->m_pFirstSetting->clone(copy->m_pFirstSetting);
+    if (source->m_pFirstSetting != nullptr)
+        source->m_pFirstSetting->clone(copy->m_pFirstSetting, global.m_texts);
     return copy;
 }
 
-CedgeFact *copyEdge(const CedgeFact *e)
+CedgeFact *copyEdge(const CedgeFact *e, Cglobal &global)
 {
-    CedgeFact *copy = new CedgeFact(e->name());
-    if (e->m_pFirstSetting != nullptr) e->m_pFirstSetting->clone(copy->m_pFirstSetting);
+    CedgeFact *copy = new CedgeFact(global.m_texts, e->name());
+    if (e->m_pFirstSetting != nullptr) e->m_pFirstSetting->clone(copy->m_pFirstSetting, global.m_texts);
     copy->m_flags = e->m_flags;
     return copy;
 }
@@ -304,10 +305,10 @@ CinstanceFact *twinOf(CinstanceFact *node, const Cglobal &global)
     return node;
 }
 
-void keepAttributesOf(CedgeFact *kept, CedgeFact *duplicate)
+void keepAttributesOf(CedgeFact *kept, CedgeFact *duplicate, CsharedTexts &texts)
 {
     if (kept->m_pFirstSetting == nullptr && duplicate->m_pFirstSetting != nullptr)
-        duplicate->m_pFirstSetting->clone(kept->m_pFirstSetting);
+        duplicate->m_pFirstSetting->clone(kept->m_pFirstSetting, texts);
 }
 
 }  // namespace
@@ -322,7 +323,7 @@ void Cglobal::moveEdgeTo(CedgeFact *edge, CinstanceFact *to)
 {
     CedgeFact *known = m_edges.find(edge->m_pFrom, edge->name(), to);
     if (known != nullptr && known != edge) {
-        keepAttributesOf(known, edge);
+        keepAttributesOf(known, edge, m_texts);
         edge->destroy();
         return;
     }
@@ -504,7 +505,7 @@ bool CsubtreeComparison::pairOtherEdges(CinstanceFact *other)
                     continue;
                 }
             }
-            CedgeFact *copy = copyEdge(eb);
+            CedgeFact *copy = copyEdge(eb, m_global);
             copy->connectTo(target);
             copy->connectFrom(a);
             m_global.m_edges.add(copy);
@@ -602,7 +603,7 @@ CinstanceFact *CinstanceFact::clone(CinstanceFact *source, Cglobal &global, Cedg
         }
         if (f.m_pNext != nullptr) {
             CedgeFact *e = f.m_pNext;
-            CedgeFact *copy = copyEdge(e);
+            CedgeFact *copy = copyEdge(e, global);
             if (e->isTree() && e->m_pTo != nullptr) {
                 f.m_pPending = copy;
                 CinstanceFact *child = copyNode(e->m_pTo, global, copy);
@@ -624,7 +625,7 @@ CinstanceFact *CinstanceFact::clone(CinstanceFact *source, Cglobal &global, Cedg
 
 CedgeFact *CedgeFact::cloneTo(CedgeFact *eb, Cglobal &global, CinstanceFact *a)
 {
-    CedgeFact *copy = copyEdge(eb);
+    CedgeFact *copy = copyEdge(eb, global);
     if (eb->isTree() && eb->m_pTo != nullptr)
         CinstanceFact::clone(eb->m_pTo, global, copy);
     else
@@ -636,7 +637,7 @@ CedgeFact *CedgeFact::cloneTo(CedgeFact *eb, Cglobal &global, CinstanceFact *a)
 
 CedgeFact *CedgeFact::cloneFrom(CedgeFact *e, Cglobal &global, CinstanceFact *t)
 {
-    CedgeFact *copy = copyEdge(e);
+    CedgeFact *copy = copyEdge(e, global);
     copy->connectFrom(e->m_pFrom);
     copy->connectTo(t);
     global.m_edges.add(copy);

@@ -40,6 +40,8 @@ public:
     void moveEdgeTo(CedgeFact *edge, CinstanceFact *to);
 
     int m_verbose = 0;
+    // Edge labels and attribute names of the run's graph.
+    CsharedTexts m_texts;
     CinstanceFact *m_pEntity = nullptr;
     CinstanceFact *m_pRoot = nullptr;
     uint64_t m_maxNo = 0;

@@ -257,14 +257,14 @@ void CririraParser::add(CinstanceFact *node)
 CedgeFact *CririraParser::getEdge(const char *label, const char *fromName, int fromCategory,
                                   const char *toName, int toCategory)
 {
-    label = sharedText(label);
+    label = m_pGlobal->m_texts.share(label);
     CinstanceFact *from = findOrCreate(fromName, fromCategory);
     CinstanceFact *to = findOrCreate(toName, toCategory);
     // A fact stated twice is one edge: a repeated statement, or the
     // bracketed form that gives an edge its attributes, reads into the edge
     // already made.
     if (CedgeFact *known = m_pGlobal->m_edges.find(from, label, to)) return known;
-    CedgeFact *edge = new CedgeFact(label);
+    CedgeFact *edge = new CedgeFact(m_pGlobal->m_texts, label);
     edge->connectFrom(from);
     edge->connectTo(to);
     m_pGlobal->m_edges.add(edge);
@@ -310,7 +310,7 @@ CstepEnd CririraParser::getSettings(Cref<Csetting> &block)
             if (t != kTokenError) invalid();
             return CstepEnd::kStopped;
         }
-        Csetting *setting = new Csetting(text);
+        Csetting *setting = new Csetting(m_pGlobal->m_texts, text);
         *tail = setting;
         tail = &setting->m_pNext;
         t = getToken(spare);
@@ -454,7 +454,7 @@ void CririraParser::visit(CinstanceFact *node)
             timenow();
             std::fprintf(stderr, "%s has no parent\n", node->name());
         }
-        CedgeFact *edge = new CedgeFact("contain");
+        CedgeFact *edge = new CedgeFact(m_pGlobal->m_texts, "contain");
         edge->connectFrom(root);
         edge->connectTo(node);
         m_pGlobal->m_edges.add(edge);

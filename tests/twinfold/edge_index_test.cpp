@@ -9,9 +9,9 @@
 
 namespace {
 
-CedgeFact *link(const char *label, CinstanceFact *from, CinstanceFact *to)
+CedgeFact *link(CsharedTexts &texts, const char *label, CinstanceFact *from, CinstanceFact *to)
 {
-    CedgeFact *e = new CedgeFact(label);
+    CedgeFact *e = new CedgeFact(texts, label);
     e->connectFrom(from);
     e->connectTo(to);
     return e;
@@ -21,13 +21,14 @@ CedgeFact *link(const char *label, CinstanceFact *from, CinstanceFact *to)
 
 TEST(EdgeIndex, FindsAnEdgeByItsSourceLabelAndTarget)
 {
+    CsharedTexts texts;
     CedgeIndex index;
     CinstanceFact *a = new CinstanceFact("a");
     CinstanceFact *b = new CinstanceFact("b");
     EXPECT_EQ(index.find(a, "call", b), nullptr);
-    CedgeFact *call = link("call", a, b);
-    CedgeFact *back = link("call", b, a);
-    CedgeFact *use = link("use", a, b);
+    CedgeFact *call = link(texts, "call", a, b);
+    CedgeFact *back = link(texts, "call", b, a);
+    CedgeFact *use = link(texts, "use", a, b);
     for (CedgeFact *e : {call, back, use}) index.add(e);
     index.add(call);
     EXPECT_EQ(index.find(a, "call", b), call);
@@ -39,11 +40,12 @@ TEST(EdgeIndex, FindsAnEdgeByItsSourceLabelAndTarget)
 
 TEST(EdgeIndex, AMovedEdgeIsFoundUnderItsNewTargetOnlyAndADestroyedOneNowhere)
 {
+    CsharedTexts texts;
     CedgeIndex index;
     CinstanceFact *a = new CinstanceFact("a");
     CinstanceFact *b = new CinstanceFact("b");
     CinstanceFact *c = new CinstanceFact("c");
-    CedgeFact *e = link("call", a, b);
+    CedgeFact *e = link(texts, "call", a, b);
     index.add(e);
     e->connectTo(c);
     index.add(e);
@@ -60,13 +62,14 @@ TEST(EdgeIndex, AMovedEdgeIsFoundUnderItsNewTargetOnlyAndADestroyedOneNowhere)
 
 TEST(EdgeIndex, ManyEdgesAcrossRebuilds)
 {
+    CsharedTexts texts;
     CedgeIndex index;
     CinstanceFact *hub = new CinstanceFact("hub");
     std::vector<CinstanceFact *> nodes;
     std::vector<CedgeFact *> edges;
     for (int i = 0; i < 20000; ++i) {
         nodes.push_back(new CinstanceFact(std::to_string(i).c_str()));
-        edges.push_back(link(i % 2 ? "call" : "use", hub, nodes.back()));
+        edges.push_back(link(texts, i % 2 ? "call" : "use", hub, nodes.back()));
         index.add(edges.back());
         // Every third edge is destroyed at once: its slot turns stale.
         if (i % 3 == 0) edges.back()->destroy();
@@ -83,13 +86,14 @@ TEST(EdgeIndex, ManyEdgesAcrossRebuilds)
 // between them is held by the table, all under one key.
 TEST(EdgeIndex, EdgesWhoseKeysCollideAreEachFoundAsThemselves)
 {
+    CsharedTexts texts;
     CedgeIndex index([](const CinstanceFact *, const char *, const CinstanceFact *) { return uint32_t(7); });
     std::vector<CinstanceFact *> nodes;
     for (int i = 0; i < 10; ++i) nodes.push_back(new CinstanceFact(("n" + std::to_string(i)).c_str()));
     std::vector<std::vector<CedgeFact *>> calls(10, std::vector<CedgeFact *>(10));
     for (int from = 0; from < 10; ++from)
         for (int to = 0; to < 10; ++to) {
-            calls[from][to] = link("call", nodes[from], nodes[to]);
+            calls[from][to] = link(texts, "call", nodes[from], nodes[to]);
             index.add(calls[from][to]);
         }
     EXPECT_GT(index.entered(), 0u);

@@ -18,19 +18,19 @@ std::vector<std::string> outTargets(const CinstanceFact *n)
     return names;
 }
 
-CedgeFact *link(const char *label, CinstanceFact *from, CinstanceFact *to)
+CedgeFact *link(CsharedTexts &texts, const char *label, CinstanceFact *from, CinstanceFact *to)
 {
-    CedgeFact *e = new CedgeFact(label);
+    CedgeFact *e = new CedgeFact(texts, label);
     e->connectFrom(from);
     e->connectTo(to);
     return e;
 }
 
-Cfact *factWith(std::initializer_list<std::pair<const char *, const char *>> settings)
+Cfact *factWith(CsharedTexts &texts, std::initializer_list<std::pair<const char *, const char *>> settings)
 {
     Cfact *f = new Cfact("f");
     for (auto &[name, value] : settings) {
-        Csetting *s = new Csetting(name);
+        Csetting *s = new Csetting(texts, name);
         if (value) s->value(value);
         f->appendSetting(s);
     }
@@ -61,21 +61,40 @@ std::string dumped(const Cfact *f)
 
 TEST(EdgeType, OnlyContainIsATreeEdge)
 {
+    CsharedTexts texts;
     EXPECT_EQ(getEdgetype("contain"), 3);
     EXPECT_EQ(getEdgetype("Contain"), 0);
     EXPECT_EQ(getEdgetype("call"), 0);
-    EXPECT_TRUE(CedgeFact("contain").isTree());
-    EXPECT_FALSE(CedgeFact("containment").isTree());
+    EXPECT_TRUE(CedgeFact(texts, "contain").isTree());
+    EXPECT_FALSE(CedgeFact(texts, "containment").isTree());
+}
+
+TEST(SharedTexts, EqualTextsShareOneCopyOfTheirTable)
+{
+    CsharedTexts texts;
+    std::string call = "call";
+    const char *first = texts.share(call.c_str());
+    EXPECT_NE(first, call.c_str());
+    EXPECT_STREQ(first, "call");
+    EXPECT_EQ(texts.share("use"), texts.share(std::string("use").c_str()));
+    EXPECT_EQ(texts.share("call"), first);
+    EXPECT_EQ(texts.share(first), first);
+    EXPECT_EQ(CedgeFact(texts, "call").name(), first);
+    EXPECT_EQ(Csetting(texts, "call").name(), first);
+    CsharedTexts another;
+    EXPECT_NE(another.share("call"), first);
+    EXPECT_STREQ(another.share("call"), "call");
 }
 
 TEST(EdgeLists, NewEdgesGoToTheHeadAndChildrenAreNewestFirst)
 {
+    CsharedTexts texts;
     CinstanceFact *p = new CinstanceFact("p");
     CinstanceFact *a = new CinstanceFact("a");
     CinstanceFact *b = new CinstanceFact("b");
-    link("contain", p, a);
-    link("call", p, b);
-    link("contain", p, b);
+    link(texts, "contain", p, a);
+    link(texts, "call", p, b);
+    link(texts, "contain", p, b);
     EXPECT_EQ(outTargets(p), (std::vector<std::string>{"b", "b", "a"}));
     EXPECT_EQ(p->children(), 2);
     EXPECT_EQ(p->firstChildEdge()->m_pTo, b);
@@ -87,15 +106,16 @@ TEST(EdgeLists, NewEdgesGoToTheHeadAndChildrenAreNewestFirst)
 
 TEST(EdgeLists, ConnectingToTheSameNodeKeepsThePlaceElsewhereMovesToTheHead)
 {
+    CsharedTexts texts;
     CinstanceFact *p = new CinstanceFact("p");
     CinstanceFact *q = new CinstanceFact("q");
     CinstanceFact *x = new CinstanceFact("x");
     CinstanceFact *y = new CinstanceFact("y");
-    CedgeFact *first = link("e", p, x);
-    link("e", p, y);
+    CedgeFact *first = link(texts, "e", p, x);
+    link(texts, "e", p, y);
     first->connectFrom(p);
     EXPECT_EQ(outTargets(p), (std::vector<std::string>{"y", "x"}));
-    link("e", q, y);
+    link(texts, "e", q, y);
     first->connectFrom(q);
     EXPECT_EQ(outTargets(p), (std::vector<std::string>{"y"}));
     EXPECT_EQ(outTargets(q), (std::vector<std::string>{"x", "y"}));
@@ -106,15 +126,16 @@ TEST(EdgeLists, ConnectingToTheSameNodeKeepsThePlaceElsewhereMovesToTheHead)
 
 TEST(EdgeLists, DestroyingANodeTakesItsSubtreeAndEveryEdgeButSparesOtherTargets)
 {
+    CsharedTexts texts;
     CinstanceFact *root = new CinstanceFact("root");
     CinstanceFact *n = new CinstanceFact("n");
     CinstanceFact *child = new CinstanceFact("child");
     CinstanceFact *other = new CinstanceFact("other");
-    link("contain", root, n);
-    link("contain", root, other);
-    link("contain", n, child);
-    link("call", child, other);
-    link("call", other, child);
+    link(texts, "contain", root, n);
+    link(texts, "contain", root, other);
+    link(texts, "contain", n, child);
+    link(texts, "call", child, other);
+    link(texts, "call", other, child);
     n->destroy();
     EXPECT_TRUE(n->isDead());
     EXPECT_TRUE(child->isDead());
@@ -127,11 +148,12 @@ TEST(EdgeLists, DestroyingANodeTakesItsSubtreeAndEveryEdgeButSparesOtherTargets)
 
 TEST(EdgeLists, DestroyingADeepChainUsesNoRecursion)
 {
+    CsharedTexts texts;
     CinstanceFact *top = new CinstanceFact("top");
     CinstanceFact *at = top;
     for (int i = 0; i < 300000; ++i) {
         CinstanceFact *next = new CinstanceFact("n");
-        link("contain", at, next);
+        link(texts, "contain", at, next);
         at = next;
     }
     top->destroy();
@@ -141,9 +163,10 @@ TEST(EdgeLists, DestroyingADeepChainUsesNoRecursion)
 
 TEST(EdgeListsDeathTest, BrokenLinkIsAnInternalError)
 {
+    CsharedTexts texts;
     CinstanceFact *p = new CinstanceFact("p");
     CinstanceFact *x = new CinstanceFact("x");
-    CedgeFact *e = link("e", p, x);
+    CedgeFact *e = link(texts, "e", p, x);
     p->m_pFirstOut = nullptr;
     EXPECT_EXIT(e->removeFrom(), testing::ExitedWithCode(1), "\\*ppOutPrev == this");
 }
@@ -165,16 +188,17 @@ TEST(Rename, ReusesStorageOnlyWhenTheNewNameFits)
 
 TEST(Settings, ValueReplacesAndCloneCopiesEveryValue)
 {
-    Csetting *s = new Csetting("x");
+    CsharedTexts texts;
+    Csetting *s = new Csetting(texts, "x");
     s->value("1");
     s->value("2");
     EXPECT_EQ(valueCount(s), 1);
     EXPECT_STREQ(s->m_pFirstValue->name(), "2");
     appendValue(s, "3");
     EXPECT_EQ(valueCount(s), 2);
-    s->m_pNext = new Csetting("bare");
+    s->m_pNext = new Csetting(texts, "bare");
     Cref<Csetting> copy;
-    s->clone(copy);
+    s->clone(copy, texts);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, s);
     EXPECT_EQ(copy->compare(s), 0);
@@ -186,6 +210,7 @@ TEST(Settings, ValueReplacesAndCloneCopiesEveryValue)
 
 TEST(Settings, CompareByNameAndValues)
 {
+    CsharedTexts texts;
     struct Ccase {
         const char *name;
         std::vector<const char *> left, right;
@@ -202,8 +227,8 @@ TEST(Settings, CompareByNameAndValues)
         {"x", {"1", "2"}, {"1"}, "x", 1},
     };
     for (const Ccase &c : cases) {
-        Csetting *a = new Csetting(c.name);
-        Csetting *b = new Csetting(c.otherName);
+        Csetting *a = new Csetting(texts, c.name);
+        Csetting *b = new Csetting(texts, c.otherName);
         for (const char *v : c.left) appendValue(a, v);
         for (const char *v : c.right) appendValue(b, v);
         EXPECT_EQ(a->compare(b), c.expected) << c.name << " vs " << c.otherName;
@@ -218,24 +243,28 @@ TEST(Settings, CompareByNameAndValues)
 
 TEST(Facts, CompareAttrsPassesOverOrderOnlyWhenAsked)
 {
-    Cfact *a = factWith({{"order", "1"}, {"a", "x"}});
-    Cfact *b = factWith({{"a", "x"}, {"order", "2"}});
+    CsharedTexts texts;
+    Cfact *a = factWith(texts, {{"order", "1"}, {"a", "x"}});
+    Cfact *b = factWith(texts, {{"a", "x"}, {"order", "2"}});
     EXPECT_EQ(a->compareAttrs(b, true), 0);
     EXPECT_EQ(a->compareAttrs(b, false), 1);
-    EXPECT_EQ(factWith({{"a", "x"}})->compareAttrs(factWith({{"a", "x"}, {"b", "y"}}), true), 1);
-    EXPECT_EQ(factWith({{"a", "x"}, {"b", "y"}})->compareAttrs(factWith({{"a", "x"}}), true), 1);
-    EXPECT_EQ(factWith({})->compareAttrs(factWith({{"order", "9"}}), true), 0);
+    EXPECT_EQ(factWith(texts, {{"a", "x"}})->compareAttrs(factWith(texts, {{"a", "x"}, {"b", "y"}}), true),
+              1);
+    EXPECT_EQ(factWith(texts, {{"a", "x"}, {"b", "y"}})->compareAttrs(factWith(texts, {{"a", "x"}}), true),
+              1);
+    EXPECT_EQ(factWith(texts, {})->compareAttrs(factWith(texts, {{"order", "9"}}), true), 0);
 }
 
 TEST(Facts, CompactAttributesSortsByNameWithTheSelectionOrder)
 {
-    Cfact *f = factWith({{"c", "1"}, {"a", "1"}, {"b", "1"}, {"a", "2"}});
+    CsharedTexts texts;
+    Cfact *f = factWith(texts, {{"c", "1"}, {"a", "1"}, {"b", "1"}, {"a", "2"}});
     f->compactAttributes();
     // Selection by exchange: a1 moves to the front and c to a1's place; the
     // later a2 is then exchanged with c.
     EXPECT_EQ(settingNames(f), "a1 a2 b1 c1 ");
 
-    Cfact *g = factWith({{"b", "1"}, {"b", "2"}, {"a", "1"}});
+    Cfact *g = factWith(texts, {{"b", "1"}, {"b", "2"}, {"a", "1"}});
     g->compactAttributes();
     // a1 takes the place of b1, which moves behind b2.
     EXPECT_EQ(settingNames(g), "a1 b2 b1 ");
@@ -243,9 +272,10 @@ TEST(Facts, CompactAttributesSortsByNameWithTheSelectionOrder)
 
 TEST(Facts, CompactAttributesOfALongChainKeepsEveryAttribute)
 {
+    CsharedTexts texts;
     Cfact *f = new Cfact("f");
     for (int i = 5000; i > 0; --i) {
-        Csetting *s = new Csetting(std::to_string(i % 997).c_str());
+        Csetting *s = new Csetting(texts, std::to_string(i % 997).c_str());
         f->appendSetting(s);
     }
     f->compactAttributes();
@@ -260,8 +290,9 @@ TEST(Facts, CompactAttributesOfALongChainKeepsEveryAttribute)
 
 TEST(Facts, DumpWritesSingleValuesListsAndBareAttributes)
 {
-    Cfact *f = factWith({{"a", "1"}, {"b", nullptr}});
-    Csetting *list = new Csetting("c");
+    CsharedTexts texts;
+    Cfact *f = factWith(texts, {{"a", "1"}, {"b", nullptr}});
+    Csetting *list = new Csetting(texts, "c");
     appendValue(list, "x");
     appendValue(list, "y z");
     f->appendSetting(list);

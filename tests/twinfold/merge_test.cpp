@@ -102,12 +102,13 @@ TEST(UniqueNameDeathTest, NoNumberIsLeftAfterTheLargest)
 
 TEST(EmitAttributes, KeyOfNamesAndValues)
 {
+    CsharedTexts texts;
     Cfact fact("f");
-    Csetting *a = new Csetting("a");
+    Csetting *a = new Csetting(texts, "a");
     appendValue(a, "1");
     appendValue(a, "2");
     fact.appendSetting(a);
-    fact.appendSetting(new Csetting("b"));
+    fact.appendSetting(new Csetting(texts, "b"));
     const char expected[] = "a\0"
                             "1\1"
                             "2\1"
