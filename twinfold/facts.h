@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class Cglobal;
@@ -146,7 +147,9 @@ public:
     int same_tree(CinstanceFact *other, Cglobal &global);
     void redirect_input_edges(CinstanceFact *kept, Cglobal &global);
     static CinstanceFact *clone(CinstanceFact *source, Cglobal &global, CedgeFact *edge);
-    const char *newName() const;
+    // The short name of a file node: "@FILE." and its name without the
+    // unit's; empty when its name yields none.
+    std::string newName() const;
 
     Cref<CedgeFact> m_pFirstOut;
     Cref<CedgeFact> m_pFirstIn;

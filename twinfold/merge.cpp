@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -228,8 +229,8 @@ void Cglobal::visit(CinstanceFact *chainHead)
             std::fprintf(m_pDump, "%4d merged with ", deleted);
             p->dump(m_pDump);
         }
-        const char *shortName = p->newName();
-        if (shortName != nullptr && std::strcmp(shortName, p->name()) != 0) m_renames.add(p, shortName);
+        const std::string shortName = p->newName();
+        if (!shortName.empty() && shortName != p->name()) m_renames.add(p, shortName.c_str());
     }
 }
 
@@ -644,11 +645,10 @@ CedgeFact *CedgeFact::cloneFrom(CedgeFact *e, Cglobal &global, CinstanceFact *t)
     return copy;
 }
 
-const char *CinstanceFact::newName() const
+std::string CinstanceFact::newName() const
 {
-    static char buffer[2048];
     const char *s = name();
-    if (s == nullptr) return nullptr;
+    if (s == nullptr) return {};
     if (std::strncmp(s, "@0.FILE.", 8) == 0)
         s += 8;
     else if (std::strncmp(s, "@FILE.", 6) == 0)
@@ -664,11 +664,8 @@ const char *CinstanceFact::newName() const
         else if (s[i - 2] == '.' && (s[i - 1] == 'h' || s[i - 1] == 'c' || s[i - 1] == 'C'))
             length = i;
     }
-    if (length == 0 || length + 7 > sizeof buffer) return nullptr;
-    std::memcpy(buffer, "@FILE.", 6);
-    std::memcpy(buffer + 6, s, length);
-    buffer[6 + length] = '\0';
-    return buffer;
+    if (length == 0) return {};
+    return "@FILE." + std::string(s, length);
 }
 
 void Crename::rename(Cglobal &global)
@@ -693,10 +690,10 @@ void Crename::visit(CinstanceFact *chainHead)
 {
     for (CinstanceFact *v = chainHead; v; v = v->m_pHashNext) {
         if (v->isDead() || !(v->m_flags & kFlagFileNode)) continue;
-        const char *shortName = v->newName();
-        if (shortName == nullptr || m_liveNames.count(shortName) != 0) continue;
+        const std::string shortName = v->newName();
+        if (shortName.empty() || m_liveNames.count(shortName) != 0) continue;
         m_liveNames.erase(v->name());
-        v->rename(shortName);
+        v->rename(shortName.c_str());
         m_liveNames.insert(v->name());
         ++m_count;
     }

@@ -75,12 +75,23 @@ TEST(NewName, ShortNamesOfFileNodes)
     };
     for (const Ccase &c : cases) {
         CinstanceFact node(c.name);
-        const char *got = node.newName();
-        if (c.shortName == nullptr)
-            EXPECT_EQ(got, nullptr) << c.name;
-        else
-            EXPECT_STREQ(got, c.shortName) << c.name;
+        EXPECT_EQ(node.newName(), c.shortName ? c.shortName : "") << c.name;
     }
+}
+
+TEST(NewName, EachNameIsItsOwnAndOfAnyLength)
+{
+    // Names held at once stay apart.
+    CinstanceFact a("@0.FILE.a.h.u.c");
+    CinstanceFact b("@0.FILE.bb.h.u.c");
+    const std::string first = a.newName();
+    const std::string second = b.newName();
+    EXPECT_EQ(first, "@FILE.a.h");
+    EXPECT_EQ(second, "@FILE.bb.h");
+    // A header of a name longer than any word of a TA file keeps it whole.
+    const std::string header(3000, 'p');
+    CinstanceFact longer(("@0.FILE." + header + ".h.u.c").c_str());
+    EXPECT_EQ(longer.newName(), "@FILE." + header + ".h");
 }
 
 TEST(UniqueName, NumbersAreSixtyFourBitsAndAboveEveryNumberedName)
