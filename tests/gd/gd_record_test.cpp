@@ -2,6 +2,9 @@
 // only where the index is in range and the node's kind holds that record.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "gd/record.h"
 #include "text_graph.h"
 
@@ -71,13 +74,45 @@ TEST(GdRecord, AKindCodeBeyondTheTableHoldsNoRecord)
     deallocate_gd_graph(g);
 }
 
+// A pattern that matches exactly the whole of `text`.
+std::string whole(const std::string &text)
+{
+    std::string pattern = "^";
+    for (char c : text) {
+        if (strchr("\\.^$|()[]{}*+?", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+// The stop names the node, its kind or the graph's size, and the file (as it
+// lies in the source tree) and line of the access that made it.
 TEST(GdRecord, ARecordTheCallerWasSureOfStopsTheProgramWhenItIsNotThere)
 {
     gd_graph g = compile_text_graph(graph_text);
-    EXPECT_EXIT(record_of<t_dc_arc>(&g, 0), testing::ExitedWithCode(1),
-                "^Node 0 of kind function_decl has no t_dc_arc record.\n$");
-    EXPECT_EXIT(record_of<t_dc_arc>(&g, 9), testing::ExitedWithCode(1),
-                "^Node 9 is no node of the graph \\(it has 5 records\\).\n$");
+    const gd_graph &cg = g;
+    // An access through each of the two forms, each on a line of its own.
+    auto arc_of = [&](node_ptr i) { record_of<t_dc_arc>(&g, i); };
+    const int arc_of_line = __LINE__ - 1;
+    auto arc_of_const = [&](node_ptr i) { record_of<t_dc_arc>(&cg, i); };
+    const int arc_of_const_line = __LINE__ - 1;
+    const std::string here = "tests/gd/gd_record_test.cpp:";
+    const std::string at = ", at " + here + std::to_string(arc_of_line) + ".\n";
+    const std::string at_const = ", at " + here + std::to_string(arc_of_const_line) + ".\n";
+    struct {
+        node_ptr node;
+        std::string message;
+    } cases[] = {
+        {0, "Node 0 of kind function_decl has no t_dc_arc record"},
+        {4, "Node 4 of kind node_deleted has no t_dc_arc record"},
+        {9, "Node 9 is no node of the graph (it has 5 records)"},
+        {-1, "Node -1 is no node of the graph (it has 5 records)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.node);
+        EXPECT_EXIT(arc_of(c.node), testing::ExitedWithCode(1), whole(c.message + at));
+        EXPECT_EXIT(arc_of_const(c.node), testing::ExitedWithCode(1), whole(c.message + at_const));
+    }
     deallocate_gd_graph(g);
 }
 
