@@ -185,14 +185,13 @@ int aggregate_filter(gd_graph *g)
 
     // Variants (unql another node) stay compiler types for gd_alias_filter.
     // Members are nodes of the graph as it is now; the filter adds only arcs.
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        const gd_node_type k = kind_of(g, x);
-        if ((k == gRECORD_TYPE || k == gUNION_TYPE) && record_of<t_gcc_type>(g, x).unql == x)
-            do_aggregate(g, clones, x);
-    }
+    gd_for_each_of_kinds(g, {gRECORD_TYPE, gUNION_TYPE}, [&](node_ptr x) {
+        if (record_of<t_gcc_type>(g, x).unql == x) do_aggregate(g, clones, x);
+    });
 
     // Redirecting links changes no record's other_node or kind.
     const record_set folded(g, is_folded_clone);
+    if (folded.empty()) return 1;
     auto unify = [&](node_ptr, node_ptr *field, int n) { unifyConstructors(g, folded, field, n); };
     walk_ptrs_with(g, unify);
     return 1;

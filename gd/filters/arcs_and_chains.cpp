@@ -215,9 +215,8 @@ node_ptr copy_node(gd_graph *g, node_ptr from)
     const node_ptr n = newNode(g);
     // The whole record, whatever its kind; every caller copies a node whose
     // kind it has tested, and any other index is a fault of the caller.
-    const gd_graph_node *source = node_at(g, from);
-    if (!source) gd_record_fault(g, from, "gd_graph_node");
-    *node_at(g, n) = *source;
+    if (!node_valid(g, from)) gd_record_fault(g, from, "gd_graph_node");
+    gd_copy_record(g, n, from);
     return n;
 }
 

@@ -13,6 +13,7 @@
 #include <gd/record.h>
 #include <gd/kind_table.h>  // the kind classes: is_declaration_kind, is_arc_kind, is_scope_kind
 #include <gd/chain_walk.h>
+#include <gd/kind_index.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -52,9 +52,8 @@ void do_inherit(gd_graph *g, node_ptr x)
 
 int classes_filter(gd_graph *g)
 {
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        const t_dc_aggr_type *aggregate = record<t_dc_aggr_type>(g, x);
-        if (aggregate && node_valid(g, aggregate->inheritance)) do_inherit(g, x);
-    }
+    gd_for_each_of_kinds(g, {dC_AGGR_TYPE}, [g](node_ptr x) {
+        if (node_valid(g, record_of<t_dc_aggr_type>(g, x).inheritance)) do_inherit(g, x);
+    });
     return 1;
 }

@@ -49,7 +49,7 @@ void convert_cell(gd_graph *g, node_ptr x, node_ptr p, t_visb visb)
     record_of<t_dc_arc>(g, instance).src = formal;
 
     // Rewritten in place: the cell keeps its flags and its other words.
-    record_of<gd_graph_common>(g, p).type = dC_ARC_SON;
+    gd_set_kind(g, p, dC_ARC_SON);
     t_dc_arc &cell = record_of<t_dc_arc>(g, p);
     cell.src = x;
     cell.dest = formal;
@@ -147,9 +147,6 @@ int do_function_type(gd_graph *g, function_type_run &run, node_ptr x)
 int funct_type_filter(gd_graph *g)
 {
     function_type_run run{gd_lookup_string(g, "void")};
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        const gd_node_type k = kind_of(g, x);
-        if ((k == gFUNCTION_TYPE || k == gMETHOD_TYPE) && !do_function_type(g, run, x)) return 0;
-    }
-    return 1;
+    return gd_for_each_of_kinds(g, {gFUNCTION_TYPE, gMETHOD_TYPE},
+                                [&](node_ptr x) { return do_function_type(g, run, x) != 0; });
 }

@@ -6,6 +6,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 #include "ririra_records.h"
 
 namespace {
@@ -58,15 +59,13 @@ node_ptr make_actuals(gd_graph *g, node_ptr first)
 
 int gd_actuals_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1, 1.0, 1.1);
-    for (node_ptr i = 0; node_valid(g, i); i++) {
-        if (!is_operator(g, i, dc_fct_call)) continue;
+    return convert_each(g, a_tenth_more, {dC_OPERATOR}, [g](node_ptr i) {
+        if (!is_operator(g, i, dc_fct_call)) return;
         const node_ptr args_arc = operand_arc(g, i, 1);
-        if (args_arc == -1) continue;
+        if (args_arc == -1) return;
         const node_ptr first = record_of<t_dc_arc>(g, args_arc).dest;
         node_ptr list = converted_list(g, first);
         if (list == -1 && kind_of(g, first) == gTREE_LIST) list = make_actuals(g, first);
         if (list != -1) record_of<t_dc_arc>(g, args_arc).dest = list;
-    }
-    return 1;
+    });
 }

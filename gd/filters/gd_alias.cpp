@@ -46,8 +46,11 @@ void make_alias(gd_graph *g, node_ptr x)
 
 int gd_alias_filter(gd_graph *g)
 {
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
+    // The twelve types the translation converts (is_gcc_type).
+    static constexpr gd_kind_set types =
+        gd_kind_set::where([](int k) { return gd_kind_class_of(k) == GD_KC_TYPE; });
+    gd_for_each_of_kinds(g, types, [g](node_ptr x) {
         if (is_named_variant(g, x)) make_alias(g, x);
-    }
+    });
     return 1;
 }

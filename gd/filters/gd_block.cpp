@@ -13,7 +13,7 @@ void do_compound(gd_graph *g, node_ptr c)
     // `next`.
     const t_compound_stmt old = record_of<t_compound_stmt>(g, c);
 
-    record_of<gd_graph_common>(g, c).type = dC_BLOCK;
+    gd_set_kind(g, c, dC_BLOCK);
     t_dc_block &b = record_of<t_dc_block>(g, c);
     b.other_node = old.next;
     b.file = -1;
@@ -28,7 +28,6 @@ void do_compound(gd_graph *g, node_ptr c)
 
 int gd_block_filter(gd_graph *g)
 {
-    for (node_ptr c = 0; node_valid(g, c); c++)
-        if (kind_of(g, c) == gCOMPOUND_STMT) do_compound(g, c);
+    gd_for_each_of_kinds(g, {gCOMPOUND_STMT}, [g](node_ptr c) { do_compound(g, c); });
     return 1;
 }

@@ -1,6 +1,7 @@
 // The gd_break family: break and continue statements become Ririra jumps.
 
 #include <gd/filters/filters.h>
+#include <gd/kind_index.h>
 #include <gd/record.h>
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 void convert_jump(gd_graph *g, node_ptr j, gd_node_type kind)
 {
     const t_break_stmt old = record_of<t_break_stmt>(g, j);
-    record_of<gd_graph_common>(g, j).type = kind;
+    gd_set_kind(g, j, kind);
     t_dc_break &jump = record_of<t_dc_break>(g, j);
     jump.other_node = old.next;
     jump.file = -1;
@@ -22,12 +23,8 @@ void convert_jump(gd_graph *g, node_ptr j, gd_node_type kind)
 
 int gd_break_filter(gd_graph *g)
 {
-    for (node_ptr j = 0; node_valid(g, j); j++) {
-        const gd_node_type k = kind_of(g, j);
-        if (k == gBREAK_STMT)
-            convert_jump(g, j, dC_BREAK);
-        else if (k == gCONTINUE_STMT)
-            convert_jump(g, j, dC_CONTINUE);
-    }
+    gd_for_each_of_kinds(g, {gBREAK_STMT, gCONTINUE_STMT}, [g](node_ptr j) {
+        convert_jump(g, j, kind_of(g, j) == gBREAK_STMT ? dC_BREAK : dC_CONTINUE);
+    });
     return 1;
 }

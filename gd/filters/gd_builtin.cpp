@@ -10,18 +10,9 @@
 
 namespace {
 
-bool is_basic_type_kind(gd_node_type k)
-{
-    switch (k) {
-    case gVOID_TYPE:
-    case gINTEGER_TYPE:
-    case gREAL_TYPE:
-    case gCOMPLEX_TYPE:
-    case gBOOLEAN_TYPE:
-    case gCHAR_TYPE: return true;
-    default: return false;
-    }
-}
+// The kinds of the compiler's basic types.
+constexpr gd_kind_set basic_types{gVOID_TYPE,    gINTEGER_TYPE, gREAL_TYPE,
+                                  gCOMPLEX_TYPE, gBOOLEAN_TYPE, gCHAR_TYPE};
 
 // Which access flag of a basic type wins when several are set.
 constexpr t_visb builtin_access_precedence[] = {visb_pub, visb_pri, visb_pro};
@@ -57,15 +48,14 @@ int gd_builtin_filter(gd_graph *g)
     str_ptr builtin_file = gd_lookup_string(g, "<internal>");
     if (builtin_file == -1) builtin_file = gd_lookup_string(g, "<built-in>");
 
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        if (!is_basic_type_kind(kind_of(g, x))) continue;
+    gd_for_each_of_kinds(g, basic_types, [&](node_ptr x) {
         const str_ptr name = builtin_name(g, x, builtin_file);
-        if (name == -1) continue;
+        if (name == -1) return;
         const t_visb visb =
             visibility_by_precedence(record_of<gd_graph_common>(g, x), builtin_access_precedence);
         make_type_record(g, x, dC_BUILT_IN_TYPE, -1, -1, name, visb);
 
         append_to_contents(g, global, last, new_arc(g, dC_ARC_SON, global, x));
-    }
+    });
     return 1;
 }

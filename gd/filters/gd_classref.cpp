@@ -17,18 +17,16 @@ namespace {
 void mark_member_functions(gd_graph *g)
 {
     clear_mark1(g);
-    for (node_ptr i = 0; node_valid(g, i); i++) {
-        const t_dc_aggr_type *aggregate = record<t_dc_aggr_type>(g, i);
-        if (!aggregate) continue;
+    gd_for_each_of_kinds(g, {dC_AGGR_TYPE}, [g](node_ptr i) {
         chain_walk walk;
-        node_ptr a = aggregate->members;
+        node_ptr a = record_of<t_dc_aggr_type>(g, i).members;
         for (const t_dc_arc *arc; (arc = record<t_dc_arc>(g, a)) && walk.first_meeting(a); a = arc->next) {
             // The static flag of the common head, which the function
             // record's own static_flag hides.
             t_dc_function *f = record<t_dc_function>(g, arc->dest);
             if (f && !f->gd_graph_common::static_flag) f->mark_flag1 = 1;
         }
-    }
+    });
 }
 
 // The first formal of a member function stands for the object; the calls
@@ -97,7 +95,7 @@ static int rewrite_method_call(gd_graph *g, node_ptr i, node_ptr method, rewritt
     }
     op.ops = object_arc;
     t_dc_arc &object_opd = record_of<t_dc_arc>(g, object_arc);
-    object_opd.type = dC_ARC_OPD;
+    gd_set_kind(g, object_arc, dC_ARC_OPD);
     object_opd.src = access;
     object_opd.dest = object;
 
@@ -115,19 +113,18 @@ int gd_classref_filter(gd_graph *g)
     mark_member_functions(g);
     std::vector<bool> formal_dropped(g->curNodePos);
     rewritten_lists done;
-    for (node_ptr i = 0; node_valid(g, i); i++) {
-        if (!is_operator(g, i, dc_fct_call)) continue;
+    return gd_for_each_of_kinds(g, {dC_OPERATOR}, [&](node_ptr i) {
+        if (!is_operator(g, i, dc_fct_call)) return true;
         const node_ptr callee_arc = operand_arc(g, i, 0);
-        if (callee_arc == -1) continue;
+        if (callee_arc == -1) return true;
         const node_ptr method = record_of<t_dc_arc>(g, callee_arc).dest;
         const t_dc_function *fn = record<t_dc_function>(g, method);
-        if (!fn || !fn->mark_flag1) continue;
+        if (!fn || !fn->mark_flag1) return true;
         // Nodes made by the rewrites lie beyond the vector; none is a function.
         if (uint32_t(method) < formal_dropped.size() && !formal_dropped[method]) {
             formal_dropped[method] = true;
             drop_object_formal(g, method);
         }
-        if (rewrite_method_call(g, i, method, done) != 1) return 0;
-    }
-    return 1;
+        return rewrite_method_call(g, i, method, done) == 1;
+    });
 }

@@ -5,6 +5,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +22,13 @@ node_ptr find_int_type(gd_graph *g)
 {
     const str_ptr int_name = gd_lookup_string(g, "int");
     if (int_name == -1) return -1;
-    for (node_ptr t = 0; node_valid(g, t); ++t) {
-        if (kind_of(g, t) != dC_BUILT_IN_TYPE) continue;
+    node_ptr found = -1;
+    gd_for_each_of_kinds(g, {dC_BUILT_IN_TYPE}, [&](node_ptr t) {
         const t_dc_built_in_type &b = record_of<t_dc_built_in_type>(g, t);
-        if (b.name == int_name && !b.const_flag) return t;
-    }
-    return -1;
+        if (b.name == int_name && !b.const_flag) found = t;
+        return found == -1;
+    });
+    return found;
 }
 
 // The number of elements of an array type whose domain is `domain`: the
@@ -109,15 +111,12 @@ void convert_derived(gd_graph *g, node_ptr x, node_ptr int_type, scope_tail &glo
 
 int gd_derived_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
+    enlarge(g, a_tenth_more);
     const node_ptr int_type = find_int_type(g);
     // The global scope's tail is kept as types are added, so adding n types
     // costs n steps, not a walk over the members each.
     scope_tail global = scope_tail_of(g->firstNode);
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        const gd_node_type k = kind_of(g, x);
-        if (k == gPOINTER_TYPE || k == gREFERENCE_TYPE || k == gARRAY_TYPE)
-            convert_derived(g, x, int_type, global);
-    }
+    gd_for_each_of_kinds(g, {gPOINTER_TYPE, gREFERENCE_TYPE, gARRAY_TYPE},
+                         [&](node_ptr x) { convert_derived(g, x, int_type, global); });
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 #include "ririra_records.h"
 
 namespace {
@@ -72,7 +73,7 @@ void convert_values(gd_graph *g, node_ptr e)
         node_ptr next = l->chan;
         const gd_node_type next_kind = kind_of(g, next);
         if (next != -1 && next_kind != gTREE_LIST && next_kind != dC_ARC_SON) next = -1;
-        record_of<gd_graph_common>(g, cell).type = dC_ARC_SON;
+        gd_set_kind(g, cell, dC_ARC_SON);
         t_dc_arc_son &arc = record_of<t_dc_arc_son>(g, cell);
         arc.ordinal = 0;
         arc.src = e;
@@ -86,17 +87,11 @@ void convert_values(gd_graph *g, node_ptr e)
 
 int gd_enum_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        if (kind_of(g, x) == gENUMERAL_TYPE) convert_type(g, x);
-    }
-    for (node_ptr k = 0; node_valid(g, k); ++k) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, k) == gCONST_DECL && kind_of(g, record_of<t_const_decl>(g, k).type) == dC_ENUM_TYPE)
-            convert_constant(g, k);
-    }
-    for (node_ptr e = 0; node_valid(g, e); ++e) {
-        if (kind_of(g, e) == dC_ENUM_TYPE) convert_values(g, e);
-    }
+    enlarge(g, a_tenth_more);
+    gd_for_each_of_kinds(g, {gENUMERAL_TYPE}, [g](node_ptr x) { convert_type(g, x); });
+    gd_for_each_of_kinds(g, {gCONST_DECL}, [g](node_ptr k) {
+        if (kind_of(g, record_of<t_const_decl>(g, k).type) == dC_ENUM_TYPE) convert_constant(g, k);
+    });
+    gd_for_each_of_kinds(g, {dC_ENUM_TYPE}, [g](node_ptr e) { convert_values(g, e); });
     return 1;
 }

@@ -73,7 +73,7 @@ void convert_handler(gd_graph *g, node_ptr h)
     const t_decl_stmt &declaration = record_of<t_decl_stmt>(g, d);
     const node_ptr var = declaration.decl;
     const node_ptr after = declaration.next;
-    if (kind_of(g, var) == dC_OBJECT) record_of<t_dc_object>(g, var).type = dC_FORMAL_OBJECT;
+    if (kind_of(g, var) == dC_OBJECT) gd_set_kind(g, var, dC_FORMAL_OBJECT);
 
     // The statements after the declaration hang from one arc as a chain.
     const node_ptr rest = new_arc(g, dC_ARC_SON, h, after);
@@ -128,14 +128,12 @@ int gd_exceptions_filter(gd_graph *g)
 {
     // Handlers first: a try block lists its handlers through the links that
     // the handler conversion leaves.
-    for (node_ptr n = 0; node_valid(g, n); n++) {
-        const gd_node_type k = kind_of(g, n);
-        if (k == gHANDLER)
+    gd_for_each_of_kinds(g, {gHANDLER, gTHROW_EXPR}, [g](node_ptr n) {
+        if (kind_of(g, n) == gHANDLER)
             convert_handler(g, n);
-        else if (k == gTHROW_EXPR)
+        else
             convert_throw(g, n);
-    }
-    for (node_ptr n = 0; node_valid(g, n); n++)
-        if (kind_of(g, n) == gTRY_BLOCK) convert_try_block(g, n);
+    });
+    gd_for_each_of_kinds(g, {gTRY_BLOCK}, [g](node_ptr n) { convert_try_block(g, n); });
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 namespace {
 
@@ -59,8 +60,5 @@ void do_for(gd_graph *g, node_ptr l)
 
 int gd_for_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr l = 0; node_valid(g, l); l++)
-        if (kind_of(g, l) == gFOR_STMT) do_for(g, l);
-    return 1;
+    return convert_each(g, a_tenth_more, {gFOR_STMT}, [g](node_ptr l) { do_for(g, l); });
 }

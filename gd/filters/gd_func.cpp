@@ -153,7 +153,7 @@ node_ptr add_declared_formals(gd_graph *g, node_ptr f, node_ptr args)
             // Read first: the formal's record overlaps the declaration's.
             t_parm_decl pd = record_of<t_parm_decl>(g, p);
             const str_ptr name = name_string(g, &pd);
-            record_of<gd_graph_common>(g, p).type = dC_FORMAL_OBJECT;
+            gd_set_kind(g, p, dC_FORMAL_OBJECT);
             t_dc_formal_object &fo = record_of<t_dc_formal_object>(g, p);
             fo.other_node = pd.chan;
             fo.file = pd.srcf;
@@ -238,7 +238,7 @@ void do_function_decl(gd_graph *g, scope_tail &global, node_ptr f)
     const int voffset = vindex ? vindex->low : -1;
 
     {
-        record_of<gd_graph_common>(g, f).type = dC_FUNCTION;
+        gd_set_kind(g, f, dC_FUNCTION);
         t_dc_function &fn = record_of<t_dc_function>(g, f);
         fn.line = d.line;
         fn.file = d.file;
@@ -282,7 +282,6 @@ void do_function_decl(gd_graph *g, scope_tail &global, node_ptr f)
 int gd_func_filter(gd_graph *g)
 {
     scope_tail global = scope_tail_of(g->firstNode);
-    for (node_ptr f = 0; node_valid(g, f); f++)
-        if (kind_of(g, f) == gFUNCTION_DECL) do_function_decl(g, global, f);
+    gd_for_each_of_kinds(g, {gFUNCTION_DECL}, [&](node_ptr f) { do_function_decl(g, global, f); });
     return 1;
 }

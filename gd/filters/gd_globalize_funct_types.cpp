@@ -13,8 +13,8 @@ int gd_globalize_funct_types_filter(gd_graph *g)
     // The new arcs go after the last arc of the root's chain, whatever kind
     // of arc that is; the tail is kept as arcs are added.
     node_ptr last = last_arc(g, scope->contents);
-    for (node_ptr i = 0; node_valid(g, i); i++) {
-        if (kind_of(g, i) == dC_FCT_TYPE) append_to_contents(g, root, last, new_arc(g, dC_ARC_SON, root, i));
-    }
+    gd_for_each_of_kinds(g, {dC_FCT_TYPE}, [&](node_ptr i) {
+        append_to_contents(g, root, last, new_arc(g, dC_ARC_SON, root, i));
+    });
     return 1;
 }

@@ -4,13 +4,11 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 int gd_goto_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr s = 0; node_valid(g, s); s++) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, s) != gGOTO_STMT) continue;
+    return convert_each(g, a_tenth_more, {gGOTO_STMT}, [g](node_ptr s) {
         // A copy: the new arc may move the buffer.
         const t_goto_stmt old = record_of<t_goto_stmt>(g, s);
         const node_ptr dest = new_arc(g, dC_ARC_SON, s, old.dest);
@@ -19,6 +17,5 @@ int gd_goto_filter(gd_graph *g)
         to.other_node = old.next;
         to.line = old.line;
         to.dest = dest;
-    }
-    return 1;
+    });
 }

@@ -4,13 +4,11 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 int gd_if_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr s = 0; node_valid(g, s); s++) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, s) != gIF_STMT) continue;
+    return convert_each(g, a_tenth_more, {gIF_STMT}, [g](node_ptr s) {
         // A copy: the new arcs may move the buffer.
         const t_if_stmt old = record_of<t_if_stmt>(g, s);
         // The new arcs are numbered in this order: condition, then, else.
@@ -24,6 +22,5 @@ int gd_if_filter(gd_graph *g)
         i.cond = cond;
         i.true_block = then_arc;
         i.false_block = else_arc;
-    }
-    return 1;
+    });
 }

@@ -27,17 +27,15 @@ node_ptr type_to_copy(const gd_graph *g, node_ptr d)
 
 int gd_inclass_typedefs_filter(gd_graph *g)
 {
-    // The copies are appended during the scan and visited too; they are
-    // types, not typedefs, so they make no further copies.
-    for (node_ptr d = 0; node_valid(g, d); ++d) {
-        if (kind_of(g, d) != gTYPE_DECL) continue;
+    // The copies are types, not typedefs, so they make no further copies.
+    gd_for_each_of_kinds(g, {gTYPE_DECL}, [g](node_ptr d) {
         const node_ptr t = type_to_copy(g, d);
-        if (t == -1) continue;
+        if (t == -1) return;
         const node_ptr y = copy_node(g, t);
         t_gcc_type &copy = record_of<t_gcc_type>(g, y);
         copy.name = d;
         copy.unql = t;
         record_of<t_type_decl>(g, d).type = y;
-    }
+    });
     return 1;
 }

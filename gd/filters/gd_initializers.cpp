@@ -34,7 +34,7 @@ void make_init_list(gd_graph *g, node_ptr c)
 {
     node_ptr cell = record_of<t_constructor>(g, c).elts;
     // The kind word changes; the flags stay.
-    record_of<gd_graph_common>(g, c).type = dC_INIT_LIST;
+    gd_set_kind(g, c, dC_INIT_LIST);
     t_dc_init_list &list = record_of<t_dc_init_list>(g, c);
     list.other_node = -1;
     list.file = -1;
@@ -58,9 +58,7 @@ void make_init_list(gd_graph *g, node_ptr c)
 
 int gd_initializers_filter(gd_graph *g)
 {
-    for (node_ptr i = 0; node_valid(g, i); i++)
-        if (kind_of(g, i) == gDECL_STMT) attach_constructor_call(g, i);
-    for (node_ptr i = 0; node_valid(g, i); i++)
-        if (kind_of(g, i) == gCONSTRUCTOR) make_init_list(g, i);
+    gd_for_each_of_kinds(g, {gDECL_STMT}, [g](node_ptr i) { attach_constructor_call(g, i); });
+    gd_for_each_of_kinds(g, {gCONSTRUCTOR}, [g](node_ptr i) { make_init_list(g, i); });
     return 1;
 }

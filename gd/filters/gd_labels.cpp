@@ -4,6 +4,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 #include "ririra_records.h"
 
 namespace {
@@ -36,13 +37,10 @@ void convert_case_label(gd_graph *g, node_ptr l)
 
 int gd_labels_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr l = 0; node_valid(g, l); l++) {
-        const gd_node_type k = kind_of(g, l);
-        if (k == gLABEL_DECL)
+    return convert_each(g, a_tenth_more, {gLABEL_DECL, gCASE_LABEL}, [g](node_ptr l) {
+        if (kind_of(g, l) == gLABEL_DECL)
             convert_label(g, l);
-        else if (k == gCASE_LABEL)
+        else
             convert_case_label(g, l);
-    }
-    return 1;
+    });
 }

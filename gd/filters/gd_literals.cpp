@@ -5,6 +5,7 @@
 #include <gd/filters/filters.h>
 #include <gd/record.h>
 
+#include "conversion_frame.h"
 #include "gd_literals.h"
 
 #include <cinttypes>
@@ -203,10 +204,11 @@ str_ptr string_literal(gd_graph *g, str_ptr text, int nbytes)
 
 int gd_literals_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.5, 1.0, 1.1);
+    // The texts of the literals go to the pool.
+    enlarge(g, {1.5f, 1.1f});
     const std::vector<str_ptr> names = type_names_in_pool(g);
 
-    for (node_ptr i = 0; node_valid(g, i); i++) {
+    gd_for_each_of_kinds(g, {gREAL_CST, gSTRING_CST, gINTEGER_CST}, [&](node_ptr i) {
         str_ptr value = -1;
         node_ptr type;
         switch (kind_of(g, i)) {
@@ -229,9 +231,9 @@ int gd_literals_filter(gd_graph *g)
             value = gd_add_string(g, integer_text(v, format_of_type(g, type, names)).c_str());
             break;
         }
-        default: continue;
+        default: return;
         }
-        if (value == -1) continue;
+        if (value == -1) return;
         const node_ptr arc = newNode(g);
         gd_clear_node(g, arc, dC_INSTANCE);
         t_dc_instance &instance = record_of<t_dc_instance>(g, arc);
@@ -241,6 +243,6 @@ int gd_literals_filter(gd_graph *g)
         t_dc_literal &literal = record_of<t_dc_literal>(g, i);
         literal.value = value;
         literal.type = arc;
-    }
+    });
     return 1;
 }

@@ -13,10 +13,11 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 namespace {
 
-bool is_syntax_arc(int k)
+constexpr bool is_syntax_arc(int k)
 {
     return gd_kind_class_of(k) == GD_KC_SYNTAX_ARC;
 }
@@ -50,7 +51,14 @@ void set_edge_flag1(gd_graph *g, node_ptr a)
 // template parts and the initialisations of a for loop.
 void mark_owners(gd_graph *g)
 {
-    for (node_ptr i = 0; node_valid(g, i); i++) {
+    static constexpr gd_kind_set owners = [] {
+        gd_kind_set s = gd_kind_set::where(is_scope_kind);
+        for (gd_node_type k :
+             {dC_AGGR_TYPE, dC_ENUM_TYPE, dC_FCT_TYPE, dC_FUNCTION, dC_TEMPLATE, dC_FOR_LOOP})
+            s.add(k);
+        return s;
+    }();
+    gd_for_each_of_kinds(g, owners, [g](node_ptr i) {
         const gd_node_type k = kind_of(g, i);
         if (k == dC_AGGR_TYPE)
             set_edge_flag1(g, record_of<t_dc_aggr_type>(g, i).members);
@@ -69,7 +77,7 @@ void mark_owners(gd_graph *g)
             set_edge_flag1(g, t.result);
         } else if (k == dC_FOR_LOOP)
             set_edge_flag1(g, record_of<t_dc_for_loop>(g, i).init);
-    }
+    });
 }
 
 // Syntax arc i, which does not own entity d, gets a name reference to d
@@ -116,7 +124,7 @@ void copy_literal(gd_graph *g, node_ptr i, node_ptr d)
 void identifier_to_name_ref(gd_graph *g, node_ptr i)
 {
     const str_ptr name = record_of<t_identifier_node>(g, i).strg;
-    record_of<gd_graph_common>(g, i).type = dC_NAME_REF;
+    gd_set_kind(g, i, dC_NAME_REF);
     t_dc_name_ref &r = record_of<t_dc_name_ref>(g, i);
     r.other_node = -1;
     r.file = -1;
@@ -129,26 +137,29 @@ void identifier_to_name_ref(gd_graph *g, node_ptr i)
 
 int gd_nameref_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1, 1.0, 1.3);
+    enlarge(g, {1.1f, 1.3f});
     clear_marks(g);
     mark_owners(g);
 
     // The nodes made here are name references, refers-to arcs and copies of
-    // literals: none is a syntax arc or an identifier, so the scan passes
+    // literals: none is a syntax arc or an identifier, so the visits pass
     // them over.
-    for (node_ptr i = 0; node_valid(g, i); i++) {
-        const gd_node_type k = kind_of(g, i);
-        if (k == gIDENTIFIER_NODE) {
+    static constexpr gd_kind_set visited = [] {
+        gd_kind_set s = gd_kind_set::where(is_syntax_arc);
+        s.add(gIDENTIFIER_NODE);
+        return s;
+    }();
+    gd_for_each_of_kinds(g, visited, [g](node_ptr i) {
+        if (kind_of(g, i) == gIDENTIFIER_NODE) {
             identifier_to_name_ref(g, i);
-            continue;
+            return;
         }
-        if (!is_syntax_arc(k)) continue;
         t_dc_arc &arc = record_of<t_dc_arc>(g, i);
-        if (arc.mark_flag1) continue;
+        if (arc.mark_flag1) return;
         const node_ptr d = arc.dest;
         // The first arc to reach d owns it, whatever record d is.
         gd_graph_node *dest = node_at(g, d);
-        if (!dest) continue;
+        if (!dest) return;
         if (!dest->common.mark_flag1) {
             arc.mark_flag1 = 1;
             dest->common.mark_flag1 = 1;
@@ -157,6 +168,6 @@ int gd_nameref_filter(gd_graph *g)
         } else {
             refer_by_name(g, i, d);
         }
-    }
+    });
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 #include "ririra_records.h"
 
 namespace {
@@ -93,13 +94,9 @@ void convert_object(gd_graph *g, scope_tail &global, node_ptr x)
 
 int gd_objects_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
     // The global scope's tail is kept for the whole run: nearly every object
     // gets a symbol there.
     scope_tail global = scope_tail_of(g->firstNode);
-    for (node_ptr x = 0; node_valid(g, x); x++) {
-        const gd_node_type k = kind_of(g, x);
-        if (k == gVAR_DECL || k == gFIELD_DECL) convert_object(g, global, x);
-    }
-    return 1;
+    return convert_each(g, a_tenth_more, {gVAR_DECL, gFIELD_DECL},
+                        [&](node_ptr x) { convert_object(g, global, x); });
 }

@@ -8,6 +8,7 @@
 #include <gd/walkers.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 #include "record_set.h"
 
 #include <array>
@@ -188,9 +189,11 @@ struct resolved_row {
 // The row of each node kind; `row` is nullptr for a kind without one.
 struct row_index {
     std::array<resolved_row, NUM_NODES> of_kind{};
+    gd_kind_set kinds;  // the kinds with a row
     row_index()
     {
         for (const op_row &row : type_to_op) {
+            kinds.add(row.node_type);
             gd_node_type layout = row.node_type;
             for (const borrowed_layout &b : borrowed_layouts)
                 if (b.kind == row.node_type) layout = b.read_as;
@@ -223,7 +226,7 @@ node_ptr link_of(const gd_graph_node &rec, const gd_field &f)
 void make_skip_mark(gd_graph *g, node_ptr i, node_ptr replacement)
 {
     gd_graph_common &c = record_of<gd_graph_common>(g, i);
-    c.type = gPLACEHOLDER_EXPR;
+    gd_set_kind(g, i, gPLACEHOLDER_EXPR);
     c.other_node = replacement;
 }
 
@@ -269,10 +272,9 @@ void convert_expression(gd_graph *g, node_ptr i, const resolved_row &r)
 // reported. Returns 0 on a row of no known translation kind.
 int convert_rows(gd_graph *g, const row_index &rows)
 {
-    for (node_ptr i = 0; node_valid(g, i); ++i) {
+    return gd_for_each_of_kinds(g, rows.kinds, [&](node_ptr i) {
         const gd_node_type kind = kind_of(g, i);
         const resolved_row *r = rows.find(kind);
-        if (r == nullptr) continue;
         switch (r->row->x_type) {
         case skip_x:
             make_skip_mark(g, i,
@@ -285,10 +287,10 @@ int convert_rows(gd_graph *g, const row_index &rows)
             node_at(g, i)->common.other_node = -1;
             break;
         case convert_x: convert_expression(g, i, *r); break;
-        default: std::fprintf(stderr, "gd_operators: impossible\n"); return 0;
+        default: std::fprintf(stderr, "gd_operators: impossible\n"); return false;
         }
-    }
-    return 1;
+        return true;
+    });
 }
 
 // The operand arc after arc a, -1 when there is none.
@@ -325,15 +327,14 @@ static_assert(held_only_by<t_dc_operator>(dC_OPERATOR));
 // Pass 2: the three rewrites of operators.
 void rewrite_operators(gd_graph *g)
 {
-    for (node_ptr i = 0; node_valid(g, i); ++i) {
-        t_dc_operator *o = record<t_dc_operator>(g, i);
-        if (!o) continue;
+    gd_for_each_of_kinds(g, {dC_OPERATOR}, [g](node_ptr i) {
+        t_dc_operator *o = &record_of<t_dc_operator>(g, i);
         // The operands of the other operators are not read: each is a wait
         // for memory.
         const op_kind op = o->op;
-        if (op != dc_asgn_eq && op != dc_addr && op != dc_fct_call) continue;
+        if (op != dc_asgn_eq && op != dc_addr && op != dc_fct_call) return;
         const node_ptr first = o->ops;
-        if (kind_of(g, first) != dC_ARC_OPD) continue;
+        if (kind_of(g, first) != dC_ARC_OPD) return;
         const node_ptr a0 = record_of<t_dc_arc>(g, first).dest;
         const node_ptr second = next_operand(g, first);
         switch (op) {
@@ -355,7 +356,7 @@ void rewrite_operators(gd_graph *g)
             break;
         default: break;
         }
-    }
+    });
 }
 
 // Where a pointer to a skip mark should point instead: the first node along
@@ -365,7 +366,7 @@ void rewrite_operators(gd_graph *g)
 class skip_resolver {
 public:
     // The marks are read once, before any link is resolved.
-    explicit skip_resolver(const gd_graph *g)
+    explicit skip_resolver(gd_graph *g)
         : g_(g), marks_(g, {gPLACEHOLDER_EXPR}), target_(g->curNodePos, unresolved)
     {
     }
@@ -429,6 +430,7 @@ int do_exprs(gd_graph *g)
 
     // Pass 3: no node is added from here on, so the resolver's table covers
     // every node.
+    if (gd_count_of_kinds(g, {gPLACEHOLDER_EXPR}) == 0) return 1;
     skip_resolver resolver(g);
     auto take_out_skip_marks = [&](node_ptr, node_ptr *field, int n) { do_ptr(resolver, field, n); };
     walk_ptrs_with(g, take_out_skip_marks);
@@ -439,6 +441,6 @@ int do_exprs(gd_graph *g)
 
 int gd_operators_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
+    enlarge(g, a_tenth_more);
     return do_exprs(g) ? 1 : 0;
 }

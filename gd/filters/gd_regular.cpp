@@ -5,6 +5,8 @@
 #include <gd/filters/filters.h>
 #include <gd/record.h>
 
+#include "conversion_frame.h"
+
 namespace {
 
 void cvt_expr_stmt(gd_graph *g, node_ptr, node_ptr *field, int n)
@@ -19,7 +21,8 @@ void cvt_expr_stmt(gd_graph *g, node_ptr, node_ptr *field, int n)
 
 int gd_regular_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
+    enlarge(g, a_tenth_more);
+    if (gd_count_of_kinds(g, {gEXPR_STMT}) == 0) return 1;
     walk_ptrs(g, cvt_expr_stmt);
     return 1;
 }

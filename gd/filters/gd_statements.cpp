@@ -5,6 +5,7 @@
 #include <gd/record.h>
 #include <gd/walkers.h>
 
+#include "conversion_frame.h"
 #include "record_set.h"
 
 namespace {
@@ -47,8 +48,9 @@ void cvt_stmt(gd_graph *g, const record_set &wrappers, node_ptr *field, int n)
 
 int gd_statements_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
+    enlarge(g, a_tenth_more);
     const record_set wrappers(g, {gEXPR_STMT, gDECL_STMT, gLABEL_STMT});
+    if (wrappers.empty()) return 1;
     auto redirect = [&](node_ptr, node_ptr *field, int n) { cvt_stmt(g, wrappers, field, n); };
     walk_ptrs_with(g, redirect);
     return 1;

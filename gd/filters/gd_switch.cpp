@@ -4,13 +4,11 @@
 #include <gd/filters/filters.h>
 
 #include "arcs_and_chains.h"
+#include "conversion_frame.h"
 
 int gd_switch_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
-    for (node_ptr s = 0; node_valid(g, s); s++) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, s) != gSWITCH_STMT) continue;
+    return convert_each(g, a_tenth_more, {gSWITCH_STMT}, [g](node_ptr s) {
         // A copy: the new arcs may move the buffer.
         const t_switch_stmt old = record_of<t_switch_stmt>(g, s);
         // The body arc comes first and is made even without a body; both
@@ -30,6 +28,5 @@ int gd_switch_filter(gd_graph *g)
         sw.line = old.line;
         sw.cond = cond;
         sw.body = body;
-    }
-    return 1;
+    });
 }

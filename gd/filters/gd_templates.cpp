@@ -38,7 +38,7 @@ void convert_template(gd_graph *g, node_ptr x)
 
     {
         const bool template_parameter = kind_of(g, td.rslt) == gTEMPLATE_TEMPLATE_PARM;
-        record_of<gd_graph_common>(g, x).type = template_parameter ? dC_FORMAL_TEMPLATE : dC_TEMPLATE;
+        gd_set_kind(g, x, template_parameter ? dC_FORMAL_TEMPLATE : dC_TEMPLATE);
         t_dc_template &t = record_of<t_dc_template>(g, x);
         t.other_node = -1;
         t.file = td.srcf;
@@ -75,7 +75,7 @@ void convert_value_parameter(gd_graph *g, node_ptr x)
     const node_ptr type = pd.type;
     const str_ptr name = identifier_text(g, pd.name);
 
-    record_of<gd_graph_common>(g, x).type = dC_FORMAL_OBJECT;
+    gd_set_kind(g, x, dC_FORMAL_OBJECT);
     t_dc_formal_object &fo = record_of<t_dc_formal_object>(g, x);
     fo.file = -1;
     fo.line = -1;
@@ -95,7 +95,7 @@ void convert_type_parameter(gd_graph *g, node_ptr x)
     const t_type_decl *decl = record<t_type_decl>(g, record_of<t_template_type_parm>(g, x).name);
     const str_ptr name = decl ? identifier_text(g, decl->name) : -1;
 
-    record_of<gd_graph_common>(g, x).type = dC_FORMAL_TYPE;
+    gd_set_kind(g, x, dC_FORMAL_TYPE);
     t_dc_formal_type &ft = record_of<t_dc_formal_type>(g, x);
     ft.file = -1;
     ft.line = -1;
@@ -109,14 +109,13 @@ void convert_type_parameter(gd_graph *g, node_ptr x)
 
 int gd_templates_filter(gd_graph *g)
 {
-    for (node_ptr x = 0; node_valid(g, x); x++) {
+    gd_for_each_of_kinds(g, {gTEMPLATE_DECL, gPARM_DECL, gTEMPLATE_TYPE_PARM}, [g](node_ptr x) {
         switch (kind_of(g, x)) {
         case gTEMPLATE_DECL: convert_template(g, x); break;
         case gPARM_DECL: convert_value_parameter(g, x); break;
-        case gTEMPLATE_TYPE_PARM: convert_type_parameter(g, x); break;
-        default: break;
+        default: convert_type_parameter(g, x); break;
         }
-    }
+    });
     // Success is 1 whatever the graph holds: the chain reads 0 as failure,
     // which a count of nodes would give for an empty graph.
     return 1;

@@ -5,6 +5,7 @@
 #include <gd/record.h>
 #include <gd/walkers.h>
 
+#include "conversion_frame.h"
 #include "record_set.h"
 
 namespace {
@@ -21,8 +22,9 @@ void cvt_type_decl(gd_graph *g, const record_set &type_decls, node_ptr *field, i
 
 int gd_typedecls_filter(gd_graph *g)
 {
-    gd_graph_scale(g, 1.1f, 1.0f, 1.1f);
+    enlarge(g, a_tenth_more);
     const record_set type_decls(g, {gTYPE_DECL});
+    if (type_decls.empty()) return 1;
     auto redirect = [&](node_ptr, node_ptr *field, int n) { cvt_type_decl(g, type_decls, field, n); };
     walk_ptrs_with(g, redirect);
     return 1;

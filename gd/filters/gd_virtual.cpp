@@ -47,16 +47,16 @@ node_ptr get_virtual(const gd_graph *g, node_ptr cls, int slot)
 
 // The class that owns each virtual table pointer, by the pointer's node
 // index; -1 for every other node.
-std::vector<node_ptr> vptr_classes(const gd_graph *g)
+std::vector<node_ptr> vptr_classes(gd_graph *g)
 {
     std::vector<node_ptr> owner(g->curNodePos, -1);
-    for (node_ptr v = 0; node_valid(g, v); v++) {
-        if (!is_vptr(g, v)) continue;
+    gd_for_each_of_kinds(g, {dC_OBJECT}, [&](node_ptr v) {
+        if (!is_vptr(g, v)) return;
         const node_ptr def = record_of<t_dc_object>(g, v).defLoc;
-        if (kind_of(g, def) != dC_ARC_DEF_LOC) continue;
+        if (kind_of(g, def) != dC_ARC_DEF_LOC) return;
         const node_ptr cls = record_of<t_dc_arc_def_loc>(g, def).dest;
         if (kind_of(g, cls) == dC_AGGR_TYPE) owner[v] = cls;
-    }
+    });
     return owner;
 }
 
@@ -117,7 +117,8 @@ int gd_virtual_filter(gd_graph *g)
     // table pointer at most, and a resolved call no longer matches, so this
     // gives what a pass over the calls per table pointer would.
     const std::vector<node_ptr> owner = vptr_classes(g);
-    for (node_ptr j = 0; node_valid(g, j); j++)
+    gd_for_each_of_kinds(g, {dC_OPERATOR}, [&](node_ptr j) {
         if (is_operator(g, j, dc_fct_call)) resolve_virtual_call(g, j, owner);
+    });
     return 1;
 }

@@ -16,7 +16,7 @@ void convert_loop(gd_graph *g, node_ptr l, gd_node_type kind, bool unwrap_cond)
     const t_tree_list *list = record<t_tree_list>(g, cond);
     if (unwrap_cond && list) cond = list->value;
 
-    record_of<gd_graph_common>(g, l).type = kind;
+    gd_set_kind(g, l, kind);
     t_dc_while_do_loop &loop = record_of<t_dc_while_do_loop>(g, l);
     loop.other_node = old.next;
     loop.file = -1;
@@ -43,12 +43,11 @@ void do_do_while(gd_graph *g, node_ptr l)
 
 int gd_while_filter(gd_graph *g)
 {
-    for (node_ptr l = 0; node_valid(g, l); l++) {
-        const gd_node_type k = kind_of(g, l);
-        if (k == gWHILE_STMT)
+    gd_for_each_of_kinds(g, {gWHILE_STMT, gDO_STMT}, [g](node_ptr l) {
+        if (kind_of(g, l) == gWHILE_STMT)
             do_while_do(g, l);
-        else if (k == gDO_STMT)
+        else
             do_do_while(g, l);
-    }
+    });
     return 1;
 }

@@ -71,6 +71,7 @@ int merge_builtin_filter(gd_graph *g)
     clear_mark1(g);
     record_set to_merge(g, {dC_BUILT_IN_TYPE});
     const builtin_table global_builtins = record_global_builtins(g, to_merge);
+    if (to_merge.empty()) return 1;
     auto merge = [&](node_ptr np, node_ptr *field, int n) {
         mergeBuiltin(global_builtins, to_merge, g, np, field, n);
     };

@@ -74,9 +74,7 @@ void take_members(gd_graph *g, node_ptr ns, std::vector<node_ptr> &members)
 std::vector<namespace_read> read_namespaces(gd_graph *g, std::vector<node_ptr> &members)
 {
     std::vector<namespace_read> spaces;
-    for (node_ptr x = 0; node_valid(g, x); ++x) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, x) != gNAMESPACE_DECL) continue;
+    gd_for_each_of_kinds(g, {gNAMESPACE_DECL}, [&](node_ptr x) {
         const t_namespace_decl &ns = record_of<t_namespace_decl>(g, x);
         namespace_read r{
             x, identifier_text(g, ns.name), -1, ns.srcl, ns.srcf, members.size(), members.size()};
@@ -86,7 +84,7 @@ std::vector<namespace_read> read_namespaces(gd_graph *g, std::vector<node_ptr> &
             take_members(g, x, members);
         r.end_member = members.size();
         spaces.push_back(r);
-    }
+    });
     return spaces;
 }
 
@@ -99,7 +97,7 @@ void make_scope(gd_graph *g, const namespace_read &r, bool is_compilation)
 {
     gd_graph_common &head = record_of<gd_graph_common>(g, r.node);
     const t_visb visb = visibility_by_precedence(head, namespace_access_precedence);
-    head.type = is_compilation ? dC_SCOPE_COMPIL : dC_NAME_SPACE;
+    gd_set_kind(g, r.node, is_compilation ? dC_SCOPE_COMPIL : dC_NAME_SPACE);
     t_dc_scope &s = record_of<t_dc_scope>(g, r.node);
     s.instance = -1;
     s.defLoc = -1;

@@ -61,24 +61,23 @@ int ordinals_filter(gd_graph *g)
         if (arc->next != -1) has_predecessor[arc->next] = true;
     }
 
-    for (node_ptr a = 0; node_valid(g, a); a++) {
-        const t_dc_arc *arc = record<t_dc_arc>(g, a);
-        if (!arc || has_predecessor[a] || arc->next == -1) continue;
-        if (number_chain(g, a, 1) < 0) return 0;
-    }
+    static constexpr gd_kind_set arcs = gd_kind_set::where(is_arc_kind);
+    const bool numbered = gd_for_each_of_kinds(g, arcs, [&](node_ptr a) {
+        const t_dc_arc &arc = record_of<t_dc_arc>(g, a);
+        return has_predecessor[a] || arc.next == -1 || number_chain(g, a, 1) >= 0;
+    });
+    if (!numbered) return 0;
 
-    for (node_ptr f = 0; node_valid(g, f); f++) {
-        // Comparing the kind costs less than record() on every record.
-        if (kind_of(g, f) != dC_FUNCTION) continue;
+    return gd_for_each_of_kinds(g, {dC_FUNCTION}, [g](node_ptr f) {
         const t_dc_function &fn = record_of<t_dc_function>(g, f);
-        if (fn.formal_fct == -1) continue;
+        if (fn.formal_fct == -1) return true;
         const node_ptr chains[] = {fn.formal_fct, fn.exception, fn.block};
         // One count runs on through the three chains; each chain is walked
         // on its own, so a body that shares arcs with the formals numbers
         // them again after them.
         int count = 1;
         for (node_ptr first : chains)
-            if ((count = number_chain(g, first, count)) < 0) return 0;
-    }
-    return 1;
+            if ((count = number_chain(g, first, count)) < 0) return false;
+        return true;
+    });
 }

@@ -45,7 +45,7 @@ void make_type_record(gd_graph *g, node_ptr x, gd_node_type kind, str_ptr file, 
     gd_graph_common &head = record_of<gd_graph_common>(g, x);
     const bool is_const = head.readonly_flag;
     const bool is_volatile = head.volatile_flag;
-    head.type = kind;
+    gd_set_kind(g, x, kind);
     t_dc_type &t = record_of<t_dc_type>(g, x);
     t.other_node = -1;
     t.file = file;

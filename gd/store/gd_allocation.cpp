@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gd/big_buffers.h"
+#include "gd/kind_index.h"
 #include "gd/kind_table.h"
 #include "gd/run_state.h"
 
@@ -198,7 +199,8 @@ void gd_free_node(gd_graph *g, node_ptr n)
     if (n < 0 || (uint32_t)n >= g->curNodePos) return;
     gd_graph_common &c = g->nodeBuffer[n].common;
     if (c.type == NODE_DELTED) return;
-    c.type = NODE_DELTED;
+    gd_kind_index_change(g, n, c.type, NODE_DELTED);
+    gd_init_kind(c, NODE_DELTED);
     c.other_node = g->firstFreeNode;
     g->firstFreeNode = n;
     note_free(g, (uint32_t)n, true);
@@ -285,7 +287,11 @@ node_ptr newNode(gd_graph *g)
     }
     gd_graph_common &c = g->nodeBuffer[i].common;
     g->firstFreeNode = c.other_node;
-    c.type = NODE_NONE;
+    if ((uint32_t)i >= g->curNodePos)
+        gd_kind_index_add(g, i, NODE_NONE);
+    else
+        gd_kind_index_change(g, i, c.type, NODE_NONE);
+    gd_init_kind(c, NODE_NONE);
     // A record freed by a reachability pass lies anywhere in the buffer, and
     // the next call must read it: fetching it now lets the wait for memory
     // pass while the caller fills this record.
@@ -307,8 +313,8 @@ namespace {
 gd_graph_node cleared_record(int k)
 {
     gd_graph_node r;
-    memset(&r, 0, sizeof r);
-    r.common.type = (gd_node_type)k;
+    memset((void *)&r, 0, sizeof r);
+    gd_init_kind(r.common, (gd_node_type)k);
     const gd_kind_info *info = gd_kind_info_of(k);
     for (int f = 0; info && f < info->nfields; f++) {
         const gd_field &field = info->fields[f];
@@ -327,7 +333,10 @@ struct cleared_records {
     gd_graph_node of_kind[NUM_NODES + 1];
     cleared_records()
     {
-        for (int k = 0; k <= NUM_NODES; k++) of_kind[k] = cleared_record(k);
+        for (int k = 0; k <= NUM_NODES; k++) {
+            const gd_graph_node r = cleared_record(k);
+            memcpy((void *)&of_kind[k], &r, sizeof r);
+        }
     }
 };
 
@@ -338,5 +347,24 @@ void gd_clear_node(gd_graph *g, node_ptr i, gd_node_type k)
     static const cleared_records cleared;
     gd_graph_node *p = node_at(g, i);
     if (!p) return;
-    *p = k <= NUM_NODES ? cleared.of_kind[k] : cleared_record(k);
+    gd_kind_index_change(g, i, p->common.type, k);
+    const gd_graph_node r = k <= NUM_NODES ? cleared.of_kind[k] : cleared_record(k);
+    memcpy((void *)p, &r, sizeof r);
+}
+
+void gd_copy_record(gd_graph *g, node_ptr to, node_ptr from)
+{
+    gd_graph_node *p = node_at(g, to);
+    const gd_graph_node *source = node_at(g, from);
+    if (!p || !source) return;
+    gd_kind_index_change(g, to, p->common.type, source->common.type);
+    memmove((void *)p, source, sizeof *p);
+}
+
+void gd_set_kind(gd_graph *g, node_ptr i, gd_node_type k)
+{
+    gd_graph_node *p = node_at(g, i);
+    if (!p) return;
+    gd_kind_index_change(g, i, p->common.type, k);
+    gd_init_kind(p->common, k);
 }

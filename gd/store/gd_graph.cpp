@@ -11,6 +11,7 @@
 
 #include "gd/graph.h"
 #include "gd/big_buffers.h"
+#include "gd/kind_index.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
 
@@ -31,6 +32,7 @@ void deallocate_gd_graph(gd_graph g)
     gd_big_free(g.nodeBuffer);
     gd_pool_index_release(g.poolIndex);
     gd_free_set_release(g.freeSet);
+    gd_kind_index_release(g.kindIndex);
 }
 
 gd_graph allocate_gd_graph(unsigned long StringSize, unsigned long HashSize, unsigned long GraphSize)
@@ -47,7 +49,7 @@ gd_graph allocate_gd_graph(unsigned long StringSize, unsigned long HashSize, uns
         return gd_empty_graph();
     }
     memset(g.stringBuffer, 0, StringSize + 1);
-    memset(g.nodeBuffer, 0, GraphSize * sizeof(gd_graph_node));
+    memset((void *)g.nodeBuffer, 0, GraphSize * sizeof(gd_graph_node));
     g.stringBuffLen = (uint32_t)StringSize;
     g.hashTableLen = (uint32_t)HashSize;
     g.nodeBuffLen = (uint32_t)GraphSize;
@@ -55,7 +57,7 @@ gd_graph allocate_gd_graph(unsigned long StringSize, unsigned long HashSize, uns
     // Every record written out free, so that a caller may give the graph a
     // curNodePos of its own.
     for (unsigned long i = 0; i < GraphSize; i++) {
-        g.nodeBuffer[i].common.type = NODE_DELTED;
+        gd_init_kind(g.nodeBuffer[i].common, NODE_DELTED);
         g.nodeBuffer[i].common.other_node = i + 1 < GraphSize ? (node_ptr)(i + 1) : -1;
     }
     g.firstFreeNode = 0;

@@ -108,8 +108,8 @@ TEST(Allocation, RecordsOfTheSpareCapacityComeOutAsIfWrittenFree)
         ASSERT_EQ(i, expected);
         if (i < 12) continue;
         gd_graph_node written;
-        memset(&written, 0, sizeof written);
-        written.common.type = NODE_NONE;
+        memset((void *)&written, 0, sizeof written);
+        gd_init_kind(written.common, NODE_NONE);
         written.common.other_node = i < 15 ? i + 1 : -1;
         EXPECT_EQ(memcmp(&g.nodeBuffer[i], &written, sizeof written), 0) << i;
         EXPECT_EQ(g.curNodePos, (uint32_t)i + 1);
@@ -159,7 +159,7 @@ TEST(Allocation, RescaleLinksEveryFreeRecordWhateverTheListHeld)
     for (uint32_t i = 0; i < g.curNodePos; i++) g.nodeBuffer[i].common.other_node = -1;
     // A record given a kind by hand is not free, whatever the store last saw,
     // and the relink leaves its record alone.
-    g.nodeBuffer[10].common.type = gINTEGER_CST;
+    gd_init_kind(g.nodeBuffer[10].common, gINTEGER_CST);
     ASSERT_EQ(gd_graph_scale(&g, 1.0, 1.0, 1.1), 1);
     EXPECT_EQ(g.nodeBuffLen, 17u);
     EXPECT_EQ(g.nodeBuffer[10].common.other_node, -1);
@@ -234,7 +234,7 @@ TEST(Allocation, ClearedNodeTakesTheDefaultsOfANewNode)
 {
     gd_graph g = allocate_gd_graph(10, 3, 4);
     node_ptr i = newNode(&g);
-    memset(&g.nodeBuffer[i], 0xab, sizeof(gd_graph_node));
+    memset((void *)&g.nodeBuffer[i], 0xab, sizeof(gd_graph_node));
     gd_clear_node(&g, i, dC_OBJECT);
     const t_dc_object &o = g.nodeBuffer[i].dc_object;
     EXPECT_EQ(o.type, dC_OBJECT);

@@ -67,9 +67,9 @@ TEST(GdRecord, TheRecordIsTheNodesOwnRecord)
 TEST(GdRecord, AKindCodeBeyondTheTableHoldsNoRecord)
 {
     gd_graph g = compile_text_graph(graph_text);
-    g.nodeBuffer[1].common.type = static_cast<gd_node_type>(NUM_NODES + 1);
+    gd_init_kind(g.nodeBuffer[1].common, static_cast<gd_node_type>(NUM_NODES + 1));
     EXPECT_EQ(record<gd_graph_common>(&g, 1), nullptr);
-    g.nodeBuffer[1].common.type = static_cast<gd_node_type>(0xffff);
+    gd_init_kind(g.nodeBuffer[1].common, static_cast<gd_node_type>(0xffff));
     EXPECT_EQ(record<gd_graph_common>(&g, 1), nullptr);
     deallocate_gd_graph(g);
 }

@@ -94,7 +94,28 @@ const char *gd_op_name(int op);
 // ---------------------------------------------------------------------------
 // Node records, generated from node_records.def
 
-#define GD_KINDFIELD(n, off) gd_node_type n;
+struct gd_graph;
+struct gd_graph_common;
+struct gd_kind_index;
+
+// The kind in the first two bytes of a record. Code reads it as a
+// gd_node_type; a record of a graph changes kind only through the store
+// (gd_set_kind, gd_clear_node, newNode, gd_free_node), which keeps the
+// graph's index of records by kind in step, so it cannot be assigned. A
+// record that no graph holds yet (one being read or built) gets its kind
+// from gd_init_kind.
+class gd_kind_field {
+public:
+    constexpr operator gd_node_type() const { return value_; }
+    gd_kind_field &operator=(const gd_kind_field &) = delete;
+
+private:
+    gd_node_type value_;
+    friend void gd_init_kind(gd_graph_common &record, gd_node_type k);
+};
+static_assert(sizeof(gd_kind_field) == 2 && std::is_trivially_copyable_v<gd_kind_field>);
+
+#define GD_KINDFIELD(n, off) gd_kind_field n;
 #define GD_NODE(n, off) node_ptr n;
 #define GD_NODES(n, off, count) node_ptr n[count];
 #define GD_STR(n, off) str_ptr n;
@@ -134,6 +155,13 @@ union gd_graph_node {
     unsigned char bytes[72];
 };
 static_assert(sizeof(gd_graph_node) == 72, "a node record is 72 bytes in the file");
+
+// Gives a record that no graph holds yet the kind k: a record being read or
+// built, or one of a graph whose kind index is not yet made (the reader's).
+inline void gd_init_kind(gd_graph_common &record, gd_node_type k)
+{
+    record.type.value_ = k;
+}
 
 // ---------------------------------------------------------------------------
 // The graph
@@ -189,6 +217,11 @@ struct gd_graph {
     // What the chain of filter steps running on the graph knows of it. Never
     // written to a file.
     gd_chain_state chain;
+    // The records below curNodePos by kind (gd/kind_index.h), made when a
+    // filter first asks for the records of some kinds and kept by the store
+    // from then on (nullptr until then). Released by deallocate_gd_graph;
+    // never written to a file.
+    gd_kind_index *kindIndex;
 };
 
 // Magic and version of the gd graph file.
@@ -306,6 +339,11 @@ node_ptr newNode(gd_graph *g);
 // Gives record i the kind k with every field cleared the way new nodes are:
 // node_ptr and str_ptr fields and `line`/`srcl` -1, everything else 0.
 void gd_clear_node(gd_graph *g, node_ptr i, gd_node_type k);
+// Gives record i (0 <= i < curNodePos) the kind k, every other byte kept.
+void gd_set_kind(gd_graph *g, node_ptr i, gd_node_type k);
+// Gives record `to` every byte of record `from`, its kind included (both
+// below curNodePos).
+void gd_copy_record(gd_graph *g, node_ptr to, node_ptr from);
 
 // ---------------------------------------------------------------------------
 // Use test

@@ -49,8 +49,8 @@ graph distinct_fields(int k, bool with_strings = false)
     graph g("0 identifier_node strg=\"x\"\n");
     gd_graph_node &rec = g.node(0);
     const gd_kind_info *info = gd_kind_info_of(k);
-    rec = gd_graph_node{};
-    rec.common.type = (gd_node_type)k;
+    memset((void *)&rec, 0, sizeof rec);
+    gd_init_kind(rec.common, (gd_node_type)k);
     for (int f = 0; f < info->nfields; f++) {
         const gd_field &field = info->fields[f];
         switch (field.type) {

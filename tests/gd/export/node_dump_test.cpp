@@ -128,7 +128,7 @@ TEST(NodeDump, EveryKindPrintsAsItsRowSays)
     std::set<int> raw;
     for (int k = 0; k <= NUM_NODES; k++) {
         graph g("0 identifier_node strg=\"x\"\n");
-        g.node(0).common.type = (gd_node_type)k;
+        gd_init_kind(g.node(0).common, (gd_node_type)k);
         output o = block(g, 0);
         if (o.out.find("unknown node type") != std::string::npos) raw.insert(k);
     }

@@ -210,7 +210,7 @@ void reverse_numbering(gd_graph *g)
                 v = moved(v);
                 std::memcpy(at, &v, sizeof v);
             }
-        g->nodeBuffer[n - 1 - i] = r;
+        std::memcpy((void *)&g->nodeBuffer[n - 1 - i], &r, sizeof r);
     }
     g->firstNode = moved(g->firstNode);
     gd_make_freelist(g);

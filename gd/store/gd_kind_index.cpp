@@ -1,0 +1,164 @@
+// The records of a graph by kind: a count and the marked blocks of each kind,
+// and the visits over them.
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "gd/kind_index.h"
+
+namespace {
+
+constexpr unsigned block_bits = 6;  // a block is 64 records
+constexpr unsigned buckets = gd_kind_set::buckets;
+
+}  // namespace
+
+struct gd_kind_index {
+    // The records below curNodePos of each kind.
+    uint64_t count[buckets] = {};
+    // Bit b of marks[k] is set when block b may hold a record of kind k: set
+    // whenever a record of the block takes the kind, cleared only by a visit
+    // that finds none there.
+    std::vector<uint64_t> marks[buckets];
+};
+
+void gd_kind_index_release(gd_kind_index *index)
+{
+    delete index;
+}
+
+namespace {
+
+// Marks the block of record i for kind bucket b; false when memory runs out.
+bool mark_block(gd_kind_index &index, unsigned b, uint64_t i)
+{
+    const uint64_t block = i >> block_bits;
+    const size_t word = block / 64;
+    std::vector<uint64_t> &marks = index.marks[b];
+    if (word >= marks.size()) {
+        try {
+            marks.resize(std::max(word + 1, 2 * marks.size()), 0);
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+    marks[word] |= uint64_t(1) << (block % 64);
+    return true;
+}
+
+// Without memory to keep it, the graph goes on without its index: visits then
+// scan every record, as they do before the index is made.
+void drop_index(gd_graph *g)
+{
+    gd_kind_index_release(g->kindIndex);
+    g->kindIndex = nullptr;
+}
+
+// The index of the records below curNodePos, made in one scan, or nullptr
+// when memory runs out.
+gd_kind_index *make_index(const gd_graph *g)
+{
+    gd_kind_index *index = new (std::nothrow) gd_kind_index;
+    if (!index) return nullptr;
+    for (uint32_t i = 0; i < g->curNodePos; i++) {
+        const unsigned b = gd_kind_set::bucket_of(g->nodeBuffer[i].common.type);
+        index->count[b]++;
+        if (!mark_block(*index, b, i)) {
+            gd_kind_index_release(index);
+            return nullptr;
+        }
+    }
+    return index;
+}
+
+// The graph's index, made now when it has none; nullptr when memory runs out.
+gd_kind_index *index_of(gd_graph *g)
+{
+    if (!g->kindIndex) g->kindIndex = make_index(g);
+    return g->kindIndex;
+}
+
+// The visits of every record from `from` up, by a scan.
+bool scan_from(gd_graph *g, uint64_t from, const gd_kind_set &kinds, gd_kind_visit visit, void *context)
+{
+    for (uint64_t i = from; i < g->curNodePos; i++)
+        if (kinds.has(g->nodeBuffer[i].common.type) && !visit(g, (node_ptr)i, context)) return false;
+    return true;
+}
+
+}  // namespace
+
+void gd_kind_index_change(gd_graph *g, node_ptr i, unsigned from, unsigned to)
+{
+    gd_kind_index *index = g->kindIndex;
+    if (!index) return;
+    from = gd_kind_set::bucket_of(from);
+    to = gd_kind_set::bucket_of(to);
+    if (from == to) return;
+    index->count[from]--;
+    index->count[to]++;
+    if (!mark_block(*index, to, (uint64_t)i)) drop_index(g);
+}
+
+void gd_kind_index_add(gd_graph *g, node_ptr i, unsigned to)
+{
+    gd_kind_index *index = g->kindIndex;
+    if (!index) return;
+    to = gd_kind_set::bucket_of(to);
+    index->count[to]++;
+    if (!mark_block(*index, to, (uint64_t)i)) drop_index(g);
+}
+
+uint64_t gd_count_of_kinds(gd_graph *g, const gd_kind_set &kinds)
+{
+    uint64_t n = 0;
+    if (const gd_kind_index *index = index_of(g)) {
+        kinds.for_each([&](unsigned b) { n += index->count[b]; });
+        return n;
+    }
+    for (uint32_t i = 0; i < g->curNodePos; i++) n += kinds.has(g->nodeBuffer[i].common.type);
+    return n;
+}
+
+bool gd_visit_kinds(gd_graph *g, const gd_kind_set &kinds, gd_kind_visit visit, void *context)
+{
+    if (gd_count_of_kinds(g, kinds) == 0) return true;
+    uint64_t block = 0;
+    for (;;) {
+        // A visit may make records, which moves the buffer and can grow the
+        // marks, or leave the graph without its index: both are read afresh.
+        gd_kind_index *index = g->kindIndex;
+        if (!index) return scan_from(g, block << block_bits, kinds, visit, context);
+        if ((block << block_bits) >= g->curNodePos) return true;
+
+        // The next block at or after `block` marked for one of the kinds.
+        const size_t word = block / 64;
+        uint64_t marked = 0;
+        kinds.for_each([&](unsigned b) {
+            if (word < index->marks[b].size()) marked |= index->marks[b][word];
+        });
+        marked &= ~uint64_t(0) << (block % 64);
+        if (marked == 0) {
+            block = (word + 1) * 64;
+            continue;
+        }
+        block = word * 64 + (unsigned)__builtin_ctzll(marked);
+
+        // The block loses its marks for these kinds, and each record of one
+        // of them found in it marks it again before it is visited; a record
+        // that takes one of them during a visit marks it through the store.
+        const uint64_t bit = uint64_t(1) << (block % 64);
+        kinds.for_each([&](unsigned b) {
+            if (word < index->marks[b].size()) index->marks[b][word] &= ~bit;
+        });
+        const uint64_t end = (block + 1) << block_bits;
+        for (uint64_t i = block << block_bits; i < end && i < g->curNodePos; i++) {
+            const unsigned k = g->nodeBuffer[i].common.type;
+            if (!kinds.has(k)) continue;
+            if (g->kindIndex && !mark_block(*g->kindIndex, gd_kind_set::bucket_of(k), i)) drop_index(g);
+            if (!visit(g, (node_ptr)i, context)) return false;
+        }
+        block++;
+    }
+}
