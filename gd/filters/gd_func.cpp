@@ -11,48 +11,6 @@
 
 namespace {
 
-// What the conversion needs of a function declaration, read before anything
-// is written: the function record overlaps the declaration's fields.
-struct declared_function {
-    str_ptr file;
-    int line;
-    str_ptr name;
-    t_visb visb;
-    node_ptr type;
-    node_ptr mngl;
-    node_ptr vindex;
-    node_ptr args;
-    node_ptr body;
-    bool undef;
-    bool member;
-    bool static_member;
-    bool virt;
-    bool pvirt;
-    bool public_flag;
-};
-
-declared_function read_declared_function(gd_graph *g, node_ptr f)
-{
-    t_function_decl &fd = record_of<t_function_decl>(g, f);
-    declared_function d{};
-    d.file = fd.srcf;
-    d.line = fd.srcl;
-    d.name = name_string(g, &fd);
-    d.visb = visibility(&fd);
-    d.type = fd.type;
-    d.mngl = fd.mngl;
-    d.vindex = fd.vindex;
-    d.args = fd.args;
-    d.body = fd.body;
-    d.undef = fd.undef;
-    d.member = fd.member;
-    d.static_member = fd.static_member;
-    d.virt = fd.virt;
-    d.pvirt = fd.pvirt;
-    d.public_flag = fd.public_flag;
-    return d;
-}
-
 // Copies arc `arc` for a new source when it is a valid arc of kind `kind` (an
 // arc kind); returns the copy, or -1 (nothing allocated) otherwise.
 node_ptr copy_arc_for(gd_graph *g, node_ptr arc, gd_node_type kind, node_ptr src)
@@ -101,7 +59,7 @@ node_ptr add_throw_spec(gd_graph *g, node_ptr f, node_ptr raises)
 
 // The body: the arc to the main block, followed by the arc to the block of
 // member initialisers when the function is a constructor that has any.
-node_ptr add_body(gd_graph *g, node_ptr f, const declared_function &d, node_ptr b)
+node_ptr add_body(gd_graph *g, node_ptr f, const t_function_decl &d, node_ptr b)
 {
     node_ptr init_edge = -1;
     if (const t_scope_stmt *scope = record<t_scope_stmt>(g, b)) b = scope->next;
@@ -112,8 +70,8 @@ node_ptr add_body(gd_graph *g, node_ptr f, const declared_function &d, node_ptr 
             gd_clear_node(g, init_block, dC_BLOCK);
             {
                 t_dc_block &init = record_of<t_dc_block>(g, init_block);
-                init.file = d.file;
-                init.line = d.line;
+                init.file = d.srcf;
+                init.line = d.srcl;
             }
             init_edge = new_arc(g, dC_ARC_SON, f, init_block);
             // Each initialiser goes in front, so the block lists them in
@@ -189,7 +147,7 @@ node_ptr add_declared_formals(gd_graph *g, node_ptr f, node_ptr args)
 
 // Formals of a function declared without parameter declarations: copies of
 // the formals of its function type, placed at the function's declaration.
-node_ptr add_prototype_formals(gd_graph *g, node_ptr f, const declared_function &d, node_ptr formals)
+node_ptr add_prototype_formals(gd_graph *g, node_ptr f, const t_function_decl &d, node_ptr formals)
 {
     node_ptr head = -1, tail = -1;
     growth_walk walk(g, "gd_func");
@@ -205,8 +163,8 @@ node_ptr add_prototype_formals(gd_graph *g, node_ptr f, const declared_function 
         const node_ptr y = copy_node(g, proto);
         t_dc_formal_object &fo = record_of<t_dc_formal_object>(g, y);
         fo.other_node = -1;
-        fo.file = d.file;
-        fo.line = d.line;
+        fo.file = d.srcf;
+        fo.line = d.srcl;
         fo.array_dim = -1;
         // The copy has no declaring scope of its own.
         fo.defLoc = -1;
@@ -231,7 +189,10 @@ node_ptr add_prototype_formals(gd_graph *g, node_ptr f, const declared_function 
 
 void do_function_decl(gd_graph *g, scope_tail &global, node_ptr f)
 {
-    const declared_function d = read_declared_function(g, f);
+    // The declaration, read whole before anything is written: the function
+    // record overlaps its fields.
+    const t_function_decl d = record_of<t_function_decl>(g, f);
+    const str_ptr name = name_string(g, &d);
     node_ptr ret, type_formals;
     function_type_parts(g, d.type, ret, type_formals);
     const t_integer_cst *vindex = record<t_integer_cst>(g, d.vindex);
@@ -240,10 +201,10 @@ void do_function_decl(gd_graph *g, scope_tail &global, node_ptr f)
     {
         gd_set_kind(g, f, dC_FUNCTION);
         t_dc_function &fn = record_of<t_dc_function>(g, f);
-        fn.line = d.line;
-        fn.file = d.file;
-        fn.visb = d.visb;
-        fn.name = d.name;
+        fn.line = d.srcl;
+        fn.file = d.srcf;
+        fn.visb = visibility(&d);
+        fn.name = name;
         fn.defLoc = fn.arcFriend = fn.array_dim = -1;
         fn.static_flag = d.member ? d.static_member : !d.public_flag;
         fn.extern_flag = d.public_flag;

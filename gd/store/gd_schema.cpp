@@ -4,7 +4,7 @@
 #include "gd/kind_table.h"
 #include "gd/record.h"
 
-t_visb visibility(gd_graph_common *common)
+t_visb visibility(const gd_graph_common *common)
 {
     if (common->private_flag) return visb_pri;
     if (common->protected_flag) return visb_pro;
@@ -12,7 +12,7 @@ t_visb visibility(gd_graph_common *common)
     return visb_unk;
 }
 
-str_ptr name_string(gd_graph *g, t_gcc_decl *decl)
+str_ptr name_string(const gd_graph *g, const t_gcc_decl *decl)
 {
     const gd_graph_node *name = node_at(g, decl->name);
     return name ? name->identifier_node.strg : -1;

@@ -91,7 +91,7 @@ TEST(RecordLayout, BitFieldsLieWhereTheTableSays)
 #define GD_BIT(n, byte_, bit_)                                                                               \
     {                                                                                                        \
         gd_graph_node node;                                                                                  \
-        memset(&node, 0, sizeof node);                                                                       \
+        memset((void *)&node, 0, sizeof node);                                                               \
         reinterpret_cast<R *>(&node)->n = 1;                                                                 \
         BitPlace at = place_of(node);                                                                        \
         EXPECT_EQ(at.byte, byte_) << #n;                                                                     \
@@ -101,7 +101,7 @@ TEST(RecordLayout, BitFieldsLieWhereTheTableSays)
 #define GD_BITS(n, type, byte_, bit_, width)                                                                 \
     {                                                                                                        \
         gd_graph_node node;                                                                                  \
-        memset(&node, 0, sizeof node);                                                                       \
+        memset((void *)&node, 0, sizeof node);                                                               \
         reinterpret_cast<R *>(&node)->n = (1u << width) - 1;                                                 \
         BitPlace at = place_of(node);                                                                        \
         EXPECT_EQ(at.byte, byte_) << #n;                                                                     \
@@ -128,7 +128,7 @@ TEST(RecordLayout, BitFieldsLieWhereTheTableSays)
 template <class Write> int offset_written(Write write)
 {
     gd_graph_node n;
-    memset(&n, 0, sizeof n);
+    memset((void *)&n, 0, sizeof n);
     write(n);
     for (int b = 0; b < 72; b++)
         if (n.bytes[b]) return b;
@@ -138,7 +138,7 @@ template <class Write> int offset_written(Write write)
 TEST(RecordLayout, CommonHeadAndHardOffsets)
 {
     gd_graph_node n;
-    memset(&n, 0, sizeof n);
+    memset((void *)&n, 0, sizeof n);
     n.common.private_flag = 1;
     n.common.mark_flag1 = 1;
     EXPECT_EQ(n.bytes[2], 0x40);
@@ -159,7 +159,7 @@ TEST(RecordLayout, CommonHeadAndHardOffsets)
 TEST(RecordLayout, VirtualCodeReadsBackUnsigned)
 {
     gd_graph_node n;
-    memset(&n, 0, sizeof n);
+    memset((void *)&n, 0, sizeof n);
     n.dc_function.virtual_code = vc_pure_virtual;
     EXPECT_EQ(n.dc_function.virtual_code, 3u);
     EXPECT_EQ(n.bytes[40], 0x18);

@@ -385,8 +385,8 @@ int queue_empty(void);
 
 node_ptr nextNode(gd_graph *g, node_ptr i);
 node_ptr setNext(gd_graph *g, node_ptr i, node_ptr val);
-t_visb visibility(gd_graph_common *common);
-str_ptr name_string(gd_graph *g, t_gcc_decl *decl);
+t_visb visibility(const gd_graph_common *common);
+str_ptr name_string(const gd_graph *g, const t_gcc_decl *decl);
 void addToScope(gd_graph *g, node_ptr scope, node_ptr node);
 
 // Appends many members to one scope's member list at the cost of one step
