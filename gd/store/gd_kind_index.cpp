@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned block_bits = 6;  // a block is 64 records
+constexpr unsigned block_bits = 4;  // a block is 16 records
 constexpr unsigned buckets = gd_kind_set::buckets;
 
 }  // namespace

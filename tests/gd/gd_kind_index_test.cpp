@@ -16,7 +16,7 @@
 
 namespace {
 
-// 200 integer constants, four blocks of 64 records and a part, with goto
+// 200 integer constants, over a dozen blocks of the index, with goto
 // statements at 3, 70 and 150.
 gd_graph constants_with_gotos()
 {

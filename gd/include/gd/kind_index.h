@@ -6,7 +6,7 @@
 // scan, and from then on the store keeps it in step with every change of kind
 // (gd_set_kind, gd_clear_node, newNode, gd_free_node). For each kind it holds
 // the number of records below curNodePos of that kind, exactly, and which
-// blocks of 64 records may hold one: a block that held one keeps its mark
+// blocks of 16 records may hold one: a block that held one keeps its mark
 // until a visit finds it holds none, so a visit reads the records of the
 // marked blocks only and checks each record's kind itself.
 //
