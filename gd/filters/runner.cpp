@@ -58,11 +58,12 @@ int read_run_and_write(int argc, char **argv, std::span<const filter_step> steps
         return 1;
     }
     // The output is opened only after the last step went on, so a stop leaves
-    // the output path untouched.
+    // the output path untouched. The graph is released as it is written: the
+    // program ends after the write.
     int status = 0;
     if (!run_steps(&g, steps, report)) {
         status = 1;
-    } else if (!gd_graph_write_binary_file(out_path, g)) {
+    } else if (!gd_graph_write_binary_file_and_release(out_path, &g)) {
         std::fprintf(stderr, "Error writing graph to %s\n", out_path);
         status = 1;
     }

@@ -19,7 +19,8 @@ constexpr size_t huge_page = size_t(2) << 20;
 // large block comes from malloc instead.
 struct mapped_block {
     void *at;
-    size_t length;  // of the mapping: whole pages
+    size_t length;    // of the mapping: whole pages
+    size_t released;  // the front given back by gd_big_release_front
 };
 constexpr int max_blocks = 64;
 mapped_block blocks[max_blocks];
@@ -76,7 +77,7 @@ void *map_block(size_t bytes)
         if (at == MAP_FAILED) return nullptr;
     }
     advise_huge(at, length);
-    *slot = {at, length};
+    *slot = {at, length, 0};
     return at;
 }
 
@@ -104,7 +105,7 @@ bool remap_block(mapped_block &b, size_t bytes)
         }
         if (moved == MAP_FAILED) return false;
     }
-    b = {moved, length};
+    b = {moved, length, b.released};
     advise_huge(moved, length);
     return true;
 }
@@ -134,6 +135,21 @@ void *gd_big_realloc(void *block, size_t bytes)
     memcpy(at, block, held < bytes ? held : bytes);
     free(block);
     return at;
+}
+
+void gd_big_release_front(void *block, size_t bytes)
+{
+    if (!block) return;
+    std::lock_guard<std::mutex> hold(blocks_lock);
+    mapped_block *b = find_block(block);
+    if (!b) return;
+    // Whole huge pages only: giving back part of one would split it.
+    const uintptr_t from = (uintptr_t)b->at + b->released;
+    const uintptr_t to =
+        ((uintptr_t)b->at + (bytes < b->length ? bytes : b->length)) & ~(uintptr_t)(huge_page - 1);
+    if (to <= from) return;
+    madvise((void *)from, to - from, MADV_DONTNEED);
+    b->released = to - (uintptr_t)b->at;
 }
 
 void gd_big_free(void *block)

@@ -3,6 +3,7 @@
 //
 // The file is a little-endian image of the graph's three arrays behind a short
 // header; the records inside are copied as opaque 72-byte blocks.
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -247,38 +248,84 @@ gd_graph gd_graph_read_binary_file_to_inspect(const char *filename)
 
 namespace {
 
-// One step of the writer: `count` items of `size` bytes, or the step's
+// One part of the file: `count` items of `size` bytes, with the writer's
+// message for a write that stores fewer. `buffer` marks the graph's own
+// buffers (the pool, the table and the records) among the header's fields.
+struct file_part {
+    const void *from;
+    size_t size;
+    size_t count;
+    const char *message;
+    bool buffer;
+};
+
+// The parts of a graph's file in their order. The version and the record
+// count are written from here; every other field from the graph itself.
+struct graph_file {
+    const uint16_t version[2] = {gd_major_version, gd_minor_version};
+    const uint32_t records;
+    const std::array<file_part, 9> parts;
+
+    explicit graph_file(const gd_graph &g)
+        : records(g.curNodePos),
+          parts{{{gd_magic, 1, 4, "Error writing magic", false},
+                 {version, 2, 2, "Error writing version", false},
+                 {&g.curStringPos, 4, 1, "Error writing string buffer length", false},
+                 {g.stringBuffer, 1, g.curStringPos, "Error writing string buffer", true},
+                 {&g.hashTableLen, 4, 1, "Error writing hash table length", false},
+                 {g.hashTable, 4, g.hashTableLen, "Error writing hash table", true},
+                 {&g.firstNode, 4, 1, "Error writing first node", false},
+                 {&records, 4, 1, "Error writing node buffer length", false},
+                 {g.nodeBuffer, sizeof(gd_graph_node), records, "Error writing node buffer", true}}}
+    {
+    }
+    graph_file(const graph_file &) = delete;
+    graph_file &operator=(const graph_file &) = delete;
+};
+
+// Writes `count` items of `size` bytes from `from`, or prints the part's
 // message. A buffer that the record says holds items but is missing counts
 // as a failed write, not as a crash.
-bool write_step(FILE *f, const void *from, size_t size, size_t count, const char *message)
+bool write_step(FILE *f, const file_part &part, const void *from, size_t size, size_t count)
 {
     if (count == 0) return true;
     if (from && fwrite(from, size, count, f) == count) return true;
-    fprintf(stderr, "%s\n", message);
+    fprintf(stderr, "%s\n", part.message);
     return false;
 }
 
-}  // namespace
-
-gd_success gd_graph_write_binary(FILE *f, gd_graph g)
+bool write_part(FILE *f, const file_part &part)
 {
-    const uint16_t version[2] = {gd_major_version, gd_minor_version};
-    const uint32_t N = g.curNodePos;
-    return write_step(f, gd_magic, 1, 4, "Error writing magic") &&
-           write_step(f, version, 2, 2, "Error writing version") &&
-           write_step(f, &g.curStringPos, 4, 1, "Error writing string buffer length") &&
-           write_step(f, g.stringBuffer, 1, g.curStringPos, "Error writing string buffer") &&
-           write_step(f, &g.hashTableLen, 4, 1, "Error writing hash table length") &&
-           write_step(f, g.hashTable, 4, g.hashTableLen, "Error writing hash table") &&
-           write_step(f, &g.firstNode, 4, 1, "Error writing first node") &&
-           write_step(f, &N, 4, 1, "Error writing node buffer length") &&
-           write_step(f, g.nodeBuffer, sizeof(gd_graph_node), N, "Error writing node buffer");
+    return write_step(f, part, part.from, part.size, part.count);
 }
 
-gd_success gd_graph_write_binary_file(const char *filename, gd_graph g)
+// The bytes of a buffer written between two returns of its memory to the
+// system: few enough that the file's new pages find the memory just given
+// back, many enough that the calls cost nothing beside the copying.
+constexpr size_t release_slice = size_t(8) << 20;
+
+// Writes a part a slice at a time, giving the memory of each slice of the
+// graph's buffers back as soon as the stream has taken its bytes (the stream
+// keeps in its own buffer what it has not written yet).
+bool write_part_releasing(FILE *f, const file_part &part)
 {
-    // The graph goes to a temporary beside the file, which replaces the file
-    // only once whole: a full disk, a stop or a kill leaves the old file.
+    if (!part.buffer || !part.from) return write_part(f, part);
+    const size_t bytes = part.size * part.count;
+    for (size_t done = 0; done < bytes;) {
+        const size_t slice = bytes - done < release_slice ? bytes - done : release_slice;
+        if (!write_step(f, part, (const char *)part.from + done, 1, slice)) return false;
+        done += slice;
+        gd_big_release_front(const_cast<void *>(part.from), done);
+    }
+    return true;
+}
+
+// Writes a graph's file through `write`, which writes its bytes into the
+// stream it is given. The graph goes to a temporary beside the file, which
+// replaces the file only once whole: a full disk, a stop or a kill leaves the
+// old file.
+template <class Write> gd_success write_file(const char *filename, Write write)
+{
     support::OutputFile out;
     FILE *f = out.open(filename) ? out.stream() : nullptr;
     if (!f) {
@@ -289,7 +336,7 @@ gd_success gd_graph_write_binary_file(const char *filename, gd_graph g)
         out.discard();
         return 0;
     }
-    if (!gd_graph_write_binary(f, g)) {
+    if (!write(f)) {
         out.discard();
         return 0;
     }
@@ -300,4 +347,32 @@ gd_success gd_graph_write_binary_file(const char *filename, gd_graph g)
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+gd_success gd_graph_write_binary(FILE *f, gd_graph g)
+{
+    const graph_file file(g);
+    for (const file_part &part : file.parts)
+        if (!write_part(f, part)) return 0;
+    return 1;
+}
+
+gd_success gd_graph_write_binary_file(const char *filename, gd_graph g)
+{
+    return write_file(filename, [&](FILE *f) { return gd_graph_write_binary(f, g); });
+}
+
+gd_success gd_graph_write_binary_file_and_release(const char *filename, gd_graph *g)
+{
+    const gd_success written = write_file(filename, [&](FILE *f) {
+        const graph_file file(*g);
+        for (const file_part &part : file.parts)
+            if (!write_part_releasing(f, part)) return false;
+        return true;
+    });
+    deallocate_gd_graph(*g);
+    *g = gd_empty_graph();
+    return written;
 }

@@ -1,6 +1,7 @@
 // The graph's large buffers: contents kept through every growth, large blocks
-// kept on a huge-page boundary wherever they move, and a move that still
-// succeeds when the address space has no room for a second place.
+// kept on a huge-page boundary wherever they move, a move that still
+// succeeds when the address space has no room for a second place, and the
+// front of a block given back before the block is freed.
 
 #include <gd/big_buffers.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -26,12 +28,12 @@ void fill(void *block, size_t bytes)
     for (size_t i = 0; i < bytes; i++) p[i] = (unsigned char)(i * 7 + i / 4096);
 }
 
-// The first byte at which the block differs from what fill wrote; bytes when
-// none does.
-size_t first_difference(const void *block, size_t bytes)
+// The first byte from `from` on at which the block differs from what fill
+// wrote; bytes when none does.
+size_t first_difference(const void *block, size_t bytes, size_t from = 0)
 {
     const unsigned char *p = (const unsigned char *)block;
-    for (size_t i = 0; i < bytes; i++)
+    for (size_t i = from; i < bytes; i++)
         if (p[i] != (unsigned char)(i * 7 + i / 4096)) return i;
     return bytes;
 }
@@ -97,6 +99,60 @@ TEST(GdBigBuffers, SmallAndMallocBlocksGrowLargeWithTheirBytes)
     void *none = gd_big_realloc(nullptr, 6 * mib);
     ASSERT_NE(none, nullptr);
     gd_big_free(none);
+}
+
+// The pages of [from, from + bytes) of a block that are in memory, one
+// entry per page.
+std::vector<unsigned char> pages_in_memory(void *block, size_t from, size_t bytes)
+{
+    std::vector<unsigned char> in(bytes / 4096);
+    if (mincore((char *)block + from, bytes, in.data()) != 0) ADD_FAILURE() << "mincore failed";
+    for (unsigned char &page : in) page &= 1;
+    return in;
+}
+
+bool all_are(const std::vector<unsigned char> &pages, unsigned char state)
+{
+    for (unsigned char page : pages)
+        if (page != state) return false;
+    return true;
+}
+
+TEST(GdBigBuffers, ReleasingTheFrontGivesBackItsWholeHugePagesAndKeepsTheRest)
+{
+    const size_t bytes = 9 * mib + 123;
+    void *block = gd_big_alloc(bytes);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ((uintptr_t)block % huge_page, 0u);
+    fill(block, bytes);
+    struct step {
+        size_t front;     // asked for
+        size_t released;  // whole huge pages of it
+    };
+    // Within the first huge page nothing goes; a later call gives back what
+    // the earlier left, and never more than the block.
+    for (const step &s : {step{mib, 0}, step{5 * mib + 1, 4 * mib}, step{3 * mib, 4 * mib},
+                          step{bytes, 8 * mib}, step{64 * mib, 8 * mib}}) {
+        gd_big_release_front(block, s.front);
+        const size_t kept = 9 * mib - s.released;
+        EXPECT_TRUE(all_are(pages_in_memory(block, 0, s.released), 0)) << s.front;
+        EXPECT_TRUE(all_are(pages_in_memory(block, s.released, kept), 1)) << s.front;
+        EXPECT_EQ(first_difference(block, bytes, s.released), bytes) << s.front;
+    }
+    gd_big_free(block);
+}
+
+TEST(GdBigBuffers, ReleasingTheFrontOfAMallocBlockKeepsItsBytes)
+{
+    const size_t bytes = 100000;
+    for (void *block : {gd_big_alloc(bytes), std::malloc(bytes)}) {
+        ASSERT_NE(block, nullptr);
+        fill(block, bytes);
+        gd_big_release_front(block, bytes);
+        EXPECT_EQ(first_difference(block, bytes), bytes);
+        gd_big_free(block);
+    }
+    gd_big_release_front(nullptr, bytes);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

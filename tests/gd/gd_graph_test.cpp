@@ -122,6 +122,44 @@ std::string small_graph_bytes()
     return f.str();
 }
 
+// A graph each of whose pool, table and records takes more than the 8 MiB
+// that the releasing writer writes between two returns of memory: 800,000
+// names of 10 characters, 2,400,001 slots and 150,000 identifiers, node i
+// naming name i.
+gd_graph large_graph()
+{
+    constexpr uint32_t names = 800000, slots = 2400001, records = 150000;
+    gd_graph g = allocate_gd_graph(names * 11, slots, records);
+    char name[16];
+    for (uint32_t i = 0; i < names; i++) {
+        snprintf(name, sizeof name, "name%06u", i);
+        EXPECT_EQ(gd_add_string(&g, name), (str_ptr)(11 * i)) << name;
+    }
+    for (uint32_t i = 0; i < records; i++) {
+        const node_ptr n = newNode(&g);
+        gd_clear_node(&g, n, gIDENTIFIER_NODE);
+        g.nodeBuffer[n].identifier_node.strg = (str_ptr)(11 * i);
+        g.nodeBuffer[n].identifier_node.lngt = 10;
+    }
+    g.firstNode = 0;
+    return g;
+}
+
+// The file of g as the format lays it out: the header's numbers, then the
+// pool, table and records in use as they lie in memory.
+std::string image_of(const gd_graph &g)
+{
+    Bytes f;
+    f.raw("gduf", 4).u16(5).u16(0);
+    f.u32(g.curStringPos).raw(g.stringBuffer, g.curStringPos);
+    f.u32(g.hashTableLen);
+    for (uint32_t i = 0; i < g.hashTableLen; i++) f.i32(g.hashTable[i]);
+    f.i32(g.firstNode)
+        .u32(g.curNodePos)
+        .raw((const char *)g.nodeBuffer, g.curNodePos * sizeof(gd_graph_node));
+    return f.str();
+}
+
 TEST_F(GraphFile, WriterStoresTheBytesInUseOnly)
 {
     gd_graph g = small_graph();
@@ -293,18 +331,45 @@ TEST_F(GraphFile, UnterminatedLastStringStillEnds)
     deallocate_gd_graph(g);
 }
 
-TEST_F(GraphFile, WritingToAFullDiskFails)
+// The writer for a program that ends after the write writes the file the
+// other writer writes and leaves the empty graph behind.
+TEST_F(GraphFile, TheReleasingWriterWritesTheSameFileAndReleasesTheGraph)
 {
     gd_graph g = small_graph();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(gd_graph_write_binary_file("/dev/full", g), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error writing /dev/full\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(gd_graph_write_binary_file(path("no/such/dir.gd").c_str(), g), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not open " + path("no/such/dir.gd") + " for binary write\n" + path("no/such/dir.gd") +
-                  ": the folder " + path("no/such") + " cannot take a new file: No such file or directory\n");
-    deallocate_gd_graph(g);
+    ASSERT_EQ(gd_graph_write_binary_file_and_release(path("small.gd").c_str(), &g), 1);
+    EXPECT_EQ(contents(path("small.gd")), small_graph_bytes());
+    expect_empty(g);
+
+    g = large_graph();
+    const std::string image = image_of(g);
+    ASSERT_EQ(gd_graph_write_binary_file_and_release(path("large.gd").c_str(), &g), 1);
+    EXPECT_TRUE(contents(path("large.gd")) == image) << "the file of the large graph differs";
+    expect_empty(g);
+}
+
+// Each writer says the same when it cannot write; the releasing one has
+// released the graph all the same.
+TEST_F(GraphFile, WritingToAFullDiskFails)
+{
+    const std::string missing = path("no/such/dir.gd");
+    struct Case {
+        const char *file;
+        std::string message;
+    } cases[] = {
+        {"/dev/full", "Error writing /dev/full\n"},
+        {missing.c_str(), "Could not open " + missing + " for binary write\n" + missing + ": the folder " +
+                              path("no/such") + " cannot take a new file: No such file or directory\n"},
+    };
+    for (const Case &c : cases) {
+        gd_graph g = small_graph();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(gd_graph_write_binary_file(c.file, g), 0) << c.file;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(gd_graph_write_binary_file_and_release(c.file, &g), 0) << c.file;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        expect_empty(g);
+    }
 }
 
 TEST_F(GraphFile, UnbufferedFullDiskFailsAtTheFirstWrite)

@@ -17,3 +17,9 @@
 void *gd_big_alloc(size_t bytes);
 void *gd_big_realloc(void *block, size_t bytes);
 void gd_big_free(void *block);
+// Gives the memory of the first `bytes` bytes of a block back to the system
+// at once, for a caller that will not read them again and only frees the
+// block after: memory handed back this way is what the kernel hands out next,
+// to the file a writer is filling from the block, say. A block of malloc's
+// keeps its memory until it is freed.
+void gd_big_release_front(void *block, size_t bytes);

@@ -238,6 +238,13 @@ gd_graph gd_graph_read_binary_file_to_inspect(const char *filename);
 // gd_graph_write_binary_file appears whole or not at all.
 gd_success gd_graph_write_binary(FILE *f, gd_graph g);
 gd_success gd_graph_write_binary_file(const char *filename, gd_graph g);
+// Writes the graph as gd_graph_write_binary_file does and releases it on the
+// way, for a program that ends after the write: the memory of each part of
+// the pool, the table and the records goes back to the system as soon as
+// the file has taken that part, so that the file's new pages are made of it
+// rather than of memory the system has to find. *g is the empty graph after,
+// whether the write succeeded or not.
+gd_success gd_graph_write_binary_file_and_release(const char *filename, gd_graph *g);
 gd_graph allocate_gd_graph(unsigned long StringSize, unsigned long HashSize, unsigned long GraphSize);
 void deallocate_gd_graph(gd_graph g);
 // The graph that the reader and allocate_gd_graph return on failure.

@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <ctime>
 
+// talvexf's writer, which releases the graph as it writes it; a base build
+// from before it had one leaves this null, and the graph is written as that
+// build's talvexf wrote it.
+[[gnu::weak]] gd_success gd_graph_write_binary_file_and_release(const char *filename, gd_graph *g);
+
 namespace {
 
 double processor_seconds()
@@ -41,8 +46,13 @@ int main(int argc, char **argv)
         report(step.name, start, g);
     }
     start = processor_seconds();
-    if (!gd_graph_write_binary_file(argv[2], g)) return 1;
-    report("write", start, g);
-    deallocate_gd_graph(g);
+    const gd_graph written = g;
+    if (gd_graph_write_binary_file_and_release) {
+        if (!gd_graph_write_binary_file_and_release(argv[2], &g)) return 1;
+    } else {
+        if (!gd_graph_write_binary_file(argv[2], g)) return 1;
+        deallocate_gd_graph(g);
+    }
+    report("write", start, written);
     return 0;
 }
