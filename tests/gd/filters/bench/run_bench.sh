@@ -140,14 +140,23 @@ done
 # is free, in turns. Each free name is new and the files go only after the
 # last run: a file removed just before a run would hand that run the
 # memory of its pages, which on a virtual machine the host has at hand,
-# and make writing to a free name look cheaper than it is.
+# and make writing to a free name look cheaper than it is. For the same
+# reason the two take turns at going first: a run hands the next the memory
+# it frees, the old output's pages when it writes over one, and none when
+# its graph's memory stays as the pages of a new file, so that in a fixed
+# order each would be timed on what the other left.
 : > "$work/times.fresh"
 : > "$work/times.over"
 for ((r = 0; r < runs; r++)); do
-  run_times 1 "$work/one" "$build/bin/talvexf" "$work/unit17000.gd" "$work/fresh.$r.gd"
-  cat "$work/one" >> "$work/times.fresh"
-  run_times 1 "$work/one" "$build/bin/talvexf" "$work/unit17000.gd" "$work/out17000.gd"
-  cat "$work/one" >> "$work/times.over"
+  for turn in $(( r % 2 )) $(( 1 - r % 2 )); do
+    if [ "$turn" = 0 ]; then
+      run_times 1 "$work/one" "$build/bin/talvexf" "$work/unit17000.gd" "$work/fresh.$r.gd"
+      cat "$work/one" >> "$work/times.fresh"
+    else
+      run_times 1 "$work/one" "$build/bin/talvexf" "$work/unit17000.gd" "$work/out17000.gd"
+      cat "$work/one" >> "$work/times.over"
+    fi
+  done
 done
 rm -f "$work"/fresh.*.gd
 printf '  %-52s %8.3f s fresh, %.3f s over\n' "talvexf, ${unit_nodes[17000]} nodes" \
