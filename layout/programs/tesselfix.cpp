@@ -1,4 +1,4 @@
-#include "tesselfix_program.h"
+#include "tesselfix/tesselfix_program.h"
 
 int main(int argc, char **argv)
 {

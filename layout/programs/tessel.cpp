@@ -1,4 +1,4 @@
-#include "tessel_program.h"
+#include "tessel/tessel_program.h"
 
 int main(int argc, char **argv)
 {
