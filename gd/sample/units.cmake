@@ -15,11 +15,11 @@ function(gd_compile_texts dir out_var)
   set(${out_var} ${made} PARENT_SCOPE)
 endfunction()
 
-# The sample units, compiled into sample/ of the build tree as <name>.gd: the
-# README's main job and its batch example run on them, and tests and fuzz
-# targets take them as inputs. Included, not added as a subdirectory, so that
-# the folder holds the units and nothing else (a fuzz target reads every file
-# in it as a seed).
+# The sample units, compiled into gd/sample/ of the build tree as <name>.gd:
+# the README's main job and its batch example run on them, and tests and fuzz
+# targets take them as inputs. Included where gdtext is built, not added as a
+# subdirectory, so that the folder holds the units and nothing else (a fuzz
+# target reads every file in it as a seed).
 file(GLOB sample_texts CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.gdt)
-gd_compile_texts(${CMAKE_CURRENT_BINARY_DIR}/sample sample_units ${sample_texts})
+gd_compile_texts(${PROJECT_BINARY_DIR}/gd/sample sample_units ${sample_texts})
 add_custom_target(gd_sample ALL DEPENDS ${sample_units})

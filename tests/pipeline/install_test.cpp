@@ -15,13 +15,15 @@ namespace {
 using namespace pipeline_test;
 
 // The programs each subsystem installs; the single-filter programs are
-// counted, as run_<filter>_filter.
+// counted, as run_<filter>_filter. gd/programs builds the programs of the gd
+// libraries, listed under the library's subsystem.
 const std::map<std::string, Lines> &programsBySubsystem()
 {
     static const std::map<std::string, Lines> programs = {
         {"gd", {"gddump", "gdtext"}},
         {"gd/filters", {"talvexf"}},
         {"gd/export", {"graphxml", "nodepeek", "refwho"}},
+        {"gd/programs", {}},
         {"layout", {"tessel", "tesselfix"}},
         {"twinfold", {"twinfold"}},
         {"pipeline", {"batchrun", "joinwide", "ledgerize", "link", "number", "placewide", "prep", "tabula"}},

@@ -29,22 +29,34 @@ filter_on_items() {
   rm -f "$unit.gdt" "$unit.gd" "$output"
 }
 
+# first_file FILE...: prints the first of the files that exists; returns 1
+# when none does.
+first_file() {
+  local file
+  for file; do
+    [ -f "$file" ] && { echo "$file"; return 0; }
+  done
+  return 1
+}
+
 # step_times BUILD OUTPUT: compiles step_times.cpp against the build's filter
 # and store libraries and the headers of the sources it was built from, runs
 # it $runs times on the large unit and writes "name seconds" lines to OUTPUT,
 # each the least time of the runs; returns 1 when the build lacks what it
 # needs.
 step_times() {
-  local build=$1 output=$2 cache=$1/CMakeCache.txt source compiler
+  local build=$1 output=$2 cache=$1/CMakeCache.txt source compiler filters store
   [ -f "$cache" ] || return 1
   source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
   compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
-  [ -f "$build/gd/filters/libgdfilters.a" ] && [ -f "$build/gd/libgdstore.a" ] || return 1
+  # The libraries by their names, or by those of a build of an older commit.
+  filters=$(first_file "$build/gd/filters/libquillon_gd_filters.a" "$build/gd/filters/libgdfilters.a") || return 1
+  store=$(first_file "$build/gd/libquillon_gd_store.a" "$build/gd/libgdstore.a") || return 1
   # The store links the support library, where the build has one.
   local support=()
   [ -f "$build/support/libquillon_support.a" ] && support=("$build/support/libquillon_support.a")
   "${compiler:-c++}" -std=c++20 -O2 -I"$source/gd/include" -I"$source/gd/filters/include" \
-    "$here/step_times.cpp" "$build/gd/filters/libgdfilters.a" "$build/gd/libgdstore.a" "${support[@]}" \
+    "$here/step_times.cpp" "$filters" "$store" "${support[@]}" \
     -o "$work/step_times" 2> "$work/err" || return 1
   for ((r = 0; r < runs; r++)); do
     "$work/step_times" "$work/unit17000.gd" "$work/steps.gd" > "$work/steps.$r" 2> /dev/null || return 1
