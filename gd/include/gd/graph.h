@@ -106,8 +106,10 @@ struct gd_kind_index;
 // from gd_init_kind.
 class gd_kind_field {
 public:
-    constexpr operator gd_node_type() const { return value_; }
+    gd_kind_field() = default;
+    gd_kind_field(const gd_kind_field &) = default;
     gd_kind_field &operator=(const gd_kind_field &) = delete;
+    constexpr operator gd_node_type() const { return value_; }
 
 private:
     gd_node_type value_;

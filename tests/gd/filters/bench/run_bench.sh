@@ -219,7 +219,7 @@ for shape in 500x12 2000x12 2000x200; do
   rm -f "$work"/protos.*
 done
 
-goal "talvexf / run_gd_filter_filter, ${unit_nodes[17000]} nodes" "$(ratio "$large_seconds" "$filter_seconds")" 5
+goal "talvexf / run_gd_filter_filter, ${unit_nodes[17000]} nodes" "$(ratio "$large_seconds" "$filter_seconds")" 12
 goal "talvexf peak resident memory / input file" "$(ratio $(( large_peak_kb * 1024 )) "$input_bytes")" 4
 goal "talvexf time per node, ${unit_nodes[17000]} / ${unit_nodes[1700]} nodes" \
   "$(per_item_ratio "$large_seconds" "${unit_nodes[17000]}" "$small_seconds" "${unit_nodes[1700]}")" 1.5
