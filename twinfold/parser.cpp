@@ -306,10 +306,7 @@ CstepEnd CririraParser::getSettings(Cref<Csetting> &block)
     CtokenKind t = getToken(text);
     for (;;) {
         if (t == kTokenCloseBrace) return CstepEnd::kDone;
-        if (t != kTokenWord) {
-            if (t != kTokenError) invalid();
-            return CstepEnd::kStopped;
-        }
+        if (t != kTokenWord) return stopAt(t);
         Csetting *setting = new Csetting(m_pGlobal->m_texts, text);
         *tail = setting;
         tail = &setting->m_pNext;
@@ -325,113 +322,130 @@ CstepEnd CririraParser::getSettings(Cref<Csetting> &block)
                 *valueTail = new Cvalue(text);
                 valueTail = &(*valueTail)->m_pNext;
             }
-            if (t != kTokenCloseParen) {
-                if (t != kTokenError) invalid();
-                return CstepEnd::kStopped;
-            }
+            if (t != kTokenCloseParen) return stopAt(t);
         } else {
-            if (t != kTokenError) invalid();
-            return CstepEnd::kStopped;
+            return stopAt(t);
         }
         t = getToken(text);
     }
 }
 
+CstepEnd CririraParser::stopAt(CtokenKind t)
+{
+    if (t != kTokenError) invalid();
+    return CstepEnd::kStopped;
+}
+
+bool CririraParser::expect(char *buffer, CtokenKind kind)
+{
+    CtokenKind t = getToken(buffer);
+    if (t == kind) return true;
+    static_cast<void>(stopAt(t));
+    return false;
+}
+
+// The statement loop: each statement is read by the handler of the token
+// that begins it, which leaves in m_pCurrent the fact a following attribute
+// block belongs to.
 CstepEnd CririraParser::getFacts()
 {
-    char a[kTokenMax], b[kTokenMax], c[kTokenMax], d[kTokenMax];
-    int category = kCategoryInstance;
-    Cfact *current = nullptr;
-    // True when the next token is of the kind; else the stop is reported.
-    auto expect = [&](char *buffer, CtokenKind kind) {
-        CtokenKind t = getToken(buffer);
-        if (t == kind) return true;
-        if (t != kTokenError) invalid();
-        return false;
-    };
+    m_category = kCategoryInstance;
+    m_pCurrent = nullptr;
+    char first[kTokenMax];
     for (;;) {
-        CtokenKind t = getToken(a);
-        switch (t) {
+        CstepEnd read;
+        switch (CtokenKind t = getToken(first)) {
         case kTokenEnd: return CstepEnd::kDone;
-        case kTokenInstance: {
-            if (!expect(b, kTokenWord)) return CstepEnd::kStopped;
-            m_names.prefetch(nameHash(b, category));
-            if (!expect(c, kTokenWord)) return CstepEnd::kStopped;
-            CedgeFact *edge = getEdge("$INSTANCE", b, category, c, kCategorySchema);
-            current = edge;
-            if (strcasecmp(c, "cFile") == 0) {
-                edge->m_pFrom->m_flags |= kFlagFileNode;
-                ++m_fileDeclarations;
-            }
-            break;
+        case kTokenInstance: read = getInstance(); break;
+        case kTokenOpenBrace: read = getCurrentSettings(); break;
+        case kTokenOpenParen: read = getBracketed(); break;
+        case kTokenWord: read = getWordStatement(first); break;
+        default: return stopAt(t);
         }
-        case kTokenOpenBrace: {
-            if (current == nullptr) {
-                invalid();
-                return CstepEnd::kStopped;
-            }
-            Cref<Csetting> block;
-            CstepEnd read = getSettings(block);
-            appendSettings(current, block);
-            if (read == CstepEnd::kStopped) return CstepEnd::kStopped;
-            break;
-        }
-        case kTokenOpenParen: {
-            if (!expect(b, kTokenWord)) return CstepEnd::kStopped;
-            CtokenKind next = getToken(c);
-            if (next == kTokenCloseParen) {
-                if (category != kCategorySchema) {
-                    std::fputs("Saw a relation outside of SCHEME\n", stderr);
-                    invalid();
-                    return CstepEnd::kStopped;
-                }
-                current = new Cfact(b);
-                current->m_flags |= kFlagSchema;
-                break;
-            }
-            if (next != kTokenWord) {
-                if (next != kTokenError) invalid();
-                return CstepEnd::kStopped;
-            }
-            if (!expect(d, kTokenWord) || !expect(a, kTokenCloseParen)) return CstepEnd::kStopped;
-            current = getEdge(b, c, category, d, category);
-            break;
-        }
-        case kTokenWord: {
-            // The node's slot in the name table is fetched while its block
-            // is read.
-            m_names.prefetch(nameHash(a, category));
-            CtokenKind next = getToken(b);
-            if (next == kTokenOpenBrace) {
-                Cref<Csetting> block;
-                CstepEnd read = getSettings(block);
-                current = findOrCreate(a, category);
-                appendSettings(current, block);
-                if (read == CstepEnd::kStopped) return CstepEnd::kStopped;
-                break;
-            }
-            if (next != kTokenWord) {
-                if (next != kTokenError) invalid();
-                return CstepEnd::kStopped;
-            }
-            m_names.prefetch(nameHash(b, category));
-            if (!expect(c, kTokenWord)) return CstepEnd::kStopped;
-            // Only a bare ":" closes a section header; a quoted one is a name.
-            if (!m_quoted && std::strcmp(c, ":") == 0) {
-                if (strcasecmp(a, "SCHEME") == 0)
-                    category = kCategorySchema;
-                else if (strcasecmp(a, "FACT") == 0)
-                    category = kCategoryInstance;
-                current = nullptr;
-                break;
-            }
-            current = getEdge(a, b, category, c, category);
-            break;
-        }
-        case kTokenError: return CstepEnd::kStopped;
-        default: invalid(); return CstepEnd::kStopped;
-        }
+        if (read == CstepEnd::kStopped) return CstepEnd::kStopped;
     }
+}
+
+// "$INSTANCE" A K: A is an instance of the schema class K.
+CstepEnd CririraParser::getInstance()
+{
+    char node[kTokenMax], schemaClass[kTokenMax];
+    if (!expect(node, kTokenWord)) return CstepEnd::kStopped;
+    m_names.prefetch(nameHash(node, m_category));
+    if (!expect(schemaClass, kTokenWord)) return CstepEnd::kStopped;
+    CedgeFact *edge = getEdge("$INSTANCE", node, m_category, schemaClass, kCategorySchema);
+    m_pCurrent = edge;
+    if (strcasecmp(schemaClass, "cFile") == 0) {
+        edge->m_pFrom->m_flags |= kFlagFileNode;
+        ++m_fileDeclarations;
+    }
+    return CstepEnd::kDone;
+}
+
+// "{" after a statement: an attribute block of the fact it made.
+CstepEnd CririraParser::getCurrentSettings()
+{
+    if (m_pCurrent == nullptr) {
+        invalid();
+        return CstepEnd::kStopped;
+    }
+    Cref<Csetting> block;
+    CstepEnd read = getSettings(block);
+    appendSettings(m_pCurrent, block);
+    return read;
+}
+
+// "(" R A B ")", an edge, or "(" R ")", a relation declaration of the
+// schema.
+CstepEnd CririraParser::getBracketed()
+{
+    char label[kTokenMax], from[kTokenMax], to[kTokenMax], close[kTokenMax];
+    if (!expect(label, kTokenWord)) return CstepEnd::kStopped;
+    CtokenKind next = getToken(from);
+    if (next == kTokenCloseParen) {
+        if (m_category != kCategorySchema) {
+            std::fputs("Saw a relation outside of SCHEME\n", stderr);
+            return stopAt(next);
+        }
+        m_pCurrent = new Cfact(label);
+        m_pCurrent->m_flags |= kFlagSchema;
+        return CstepEnd::kDone;
+    }
+    if (next != kTokenWord) return stopAt(next);
+    if (!expect(to, kTokenWord) || !expect(close, kTokenCloseParen)) return CstepEnd::kStopped;
+    m_pCurrent = getEdge(label, from, m_category, to, m_category);
+    return CstepEnd::kDone;
+}
+
+// W "{": node W with its attribute block; W X Y: the edge W from X to Y, or
+// a section header when Y is ":".
+CstepEnd CririraParser::getWordStatement(const char *word)
+{
+    char second[kTokenMax], third[kTokenMax];
+    // The node's slot in the name table is fetched while its block is read.
+    m_names.prefetch(nameHash(word, m_category));
+    CtokenKind next = getToken(second);
+    if (next == kTokenOpenBrace) {
+        Cref<Csetting> block;
+        CstepEnd read = getSettings(block);
+        m_pCurrent = findOrCreate(word, m_category);
+        appendSettings(m_pCurrent, block);
+        return read;
+    }
+    if (next != kTokenWord) return stopAt(next);
+    m_names.prefetch(nameHash(second, m_category));
+    if (!expect(third, kTokenWord)) return CstepEnd::kStopped;
+    // Only a bare ":" closes a section header; a quoted one is a name.
+    if (!m_quoted && std::strcmp(third, ":") == 0) {
+        if (strcasecmp(word, "SCHEME") == 0)
+            m_category = kCategorySchema;
+        else if (strcasecmp(word, "FACT") == 0)
+            m_category = kCategoryInstance;
+        m_pCurrent = nullptr;
+        return CstepEnd::kDone;
+    }
+    m_pCurrent = getEdge(word, second, m_category, third, m_category);
+    return CstepEnd::kDone;
 }
 
 CinstanceFact *CririraParser::makeRoot(const char *name)

@@ -48,7 +48,18 @@ public:
     // Appends c to a token of length characters; false, reported, when the
     // token would be too long or c is NUL.
     bool store(char *buffer, int &length, int c);
+    // The statement loop, and the statements by the token that begins them.
     CstepEnd getFacts();
+    CstepEnd getInstance();
+    CstepEnd getCurrentSettings();
+    CstepEnd getBracketed();
+    CstepEnd getWordStatement(const char *word);
+    // True when the next token, read into buffer, is of the kind; else the
+    // stop is reported.
+    bool expect(char *buffer, CtokenKind kind);
+    // Reports a parse error at token t, unless t is an error reported
+    // already, and stops.
+    CstepEnd stopAt(CtokenKind t);
     // Reads one attribute block into a chain of its own.
     CstepEnd getSettings(Cref<Csetting> &block);
     // Puts a block read after the fact's attributes.
@@ -92,6 +103,10 @@ public:
     CinstanceFact *m_pRoot = nullptr;
     int m_line = 1;
     CinputSource *m_pInput = nullptr;
+    // The category of the section being read, and the fact an attribute
+    // block read next belongs to (none after a section header).
+    int m_category = kCategoryInstance;
+    Cfact *m_pCurrent = nullptr;
     int m_fileDeclarations = 0;
     int m_fileNames = 0;
     // Whether the last word token was a quoted string.
