@@ -147,8 +147,9 @@ public:
     int same_tree(CinstanceFact *other, Cglobal &global);
     void redirect_input_edges(CinstanceFact *kept, Cglobal &global);
     static CinstanceFact *clone(CinstanceFact *source, Cglobal &global, CedgeFact *edge);
+
     // The short name of a file node: "@FILE." and its name without the
-    // unit's; empty when its name yields none.
+    // unit's; empty when its name yields none (see rename.cpp).
     std::string newName() const;
 
     Cref<CedgeFact> m_pFirstOut;

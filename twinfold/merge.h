@@ -1,4 +1,5 @@
-// Merge of twin header subtrees and renaming of the kept file nodes.
+// Merge of twin header subtrees: the copies of a header that the units of a
+// linked fact file share become one.
 #pragma once
 
 #include "edge_index.h"
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <string_view>
-#include <unordered_set>
 
 // Writes the verbose time stamp "TwinFold: hh:mm:ss " on standard error.
 void timenow();
@@ -64,15 +63,4 @@ public:
     // Where the level-3 merge dumps go: standard output, unless the TA
     // output itself goes there.
     FILE *m_pDump = stdout;
-};
-
-class Crename : public Cvisithash {
-public:
-    void rename(Cglobal &global);
-    void visit(CinstanceFact *chainHead) override;
-
-    int m_count = 0;
-    // Names of every node left in the tree, so that no short name is given
-    // twice or to a name some other node bears.
-    std::unordered_set<std::string_view> m_liveNames;
 };

@@ -3,6 +3,7 @@
 #include "arena.h"
 #include "merge.h"
 #include "parser.h"
+#include "rename.h"
 #include "writer.h"
 
 #include <cstdint>

@@ -4,95 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <regex>
 #include <string>
 
 namespace {
 
-// Two units whose copies of x.h have the given attributes and children.
-std::string twoUnits(const std::string &xa, const std::string &xb, const std::string &more = "")
-{
-    return "$INSTANCE a.c cFile\n$INSTANCE b.c cFile\n"
-           "$INSTANCE @0.FILE.x.h.a.c cFile\n$INSTANCE @0.FILE.x.h.b.c cFile\n"
-           "contain a.c @0.FILE.x.h.a.c\ncontain a.c main\ncontain b.c @0.FILE.x.h.b.c\n"
-           "contain @0.FILE.x.h.a.c g1\ncontain @0.FILE.x.h.b.c g2\ncall main g2\n"
-           "g1 { name=g }\ng2 { name=g }\n" +
-           (xa.empty() ? "" : "@0.FILE.x.h.a.c { " + xa + " }\n") +
-           (xb.empty() ? "" : "@0.FILE.x.h.b.c { " + xb + " }\n") + more;
-}
-
-class Merge : public testing::Test {
-protected:
-    // Parses, merges and renames; the tree afterwards in one line.
-    std::string fold(const std::string &input, bool unionHeaders = true, int verbosity = 0, int bits = 10,
-                     bool describeTree = true)
-    {
-        m_global = std::make_unique<Cglobal>(verbosity, unionHeaders);
-        char *buffer = nullptr;
-        size_t size = 0;
-        FILE *dump = open_memstream(&buffer, &size);
-        m_global->m_pDump = dump;
-        std::string errors;
-        EXPECT_TRUE(parseText(input, *m_global, &errors, bits)) << errors;
-        testing::internal::CaptureStderr();
-        m_global->twinfold();
-        Crename renamer;
-        renamer.rename(*m_global);
-        m_errors = testing::internal::GetCapturedStderr();
-        m_renamed = renamer.m_count;
-        std::fclose(dump);
-        m_dump.assign(buffer, size);
-        std::free(buffer);
-        return describeTree ? describe(m_global->m_pRoot) : "";
-    }
-
-    std::unique_ptr<Cglobal> m_global;
-    std::string m_errors;
-    std::string m_dump;
-    int m_renamed = 0;
-};
+class Merge : public FoldTest {};
 
 }  // namespace
-
-TEST(NewName, ShortNamesOfFileNodes)
-{
-    struct Ccase {
-        const char *name;
-        const char *shortName;
-    } cases[] = {
-        {"@0.FILE.stdio.h.y.c", "@FILE.stdio.h"},
-        {"@FILE.a.h.b.c", "@FILE.a.h"},
-        {"@FILE.x.cpp.y", "@FILE.x.cpp"},
-        {"@FILE.ab.cc.z", "@FILE.ab.cc"},
-        {"@FILE.ab.CC.z", "@FILE.ab.CC"},
-        {"@FILE.abc.cc.z", nullptr},
-        {"@FILE.sys.types.h.m.c", "@FILE.sys.types.h"},
-        {"@FILE.x.h", nullptr},
-        {"@FILE.main.cc.o", nullptr},
-        {"@FILE.", nullptr},
-        {"foo.h.c", "@FILE.foo.h"},
-    };
-    for (const Ccase &c : cases) {
-        CinstanceFact node(c.name);
-        EXPECT_EQ(node.newName(), c.shortName ? c.shortName : "") << c.name;
-    }
-}
-
-TEST(NewName, EachNameIsItsOwnAndOfAnyLength)
-{
-    // Names held at once stay apart.
-    CinstanceFact a("@0.FILE.a.h.u.c");
-    CinstanceFact b("@0.FILE.bb.h.u.c");
-    const std::string first = a.newName();
-    const std::string second = b.newName();
-    EXPECT_EQ(first, "@FILE.a.h");
-    EXPECT_EQ(second, "@FILE.bb.h");
-    // A header of a name longer than any word of a TA file keeps it whole.
-    const std::string header(3000, 'p');
-    CinstanceFact longer(("@0.FILE." + header + ".h.u.c").c_str());
-    EXPECT_EQ(longer.newName(), "@FILE." + header + ".h");
-}
 
 TEST(UniqueName, NumbersAreSixtyFourBitsAndAboveEveryNumberedName)
 {
@@ -171,14 +90,6 @@ TEST_F(Merge, StrictModeKeepsTwinsWithDifferentChildren)
     EXPECT_EQ(m_global->m_deleted, 1);
 }
 
-TEST_F(Merge, AShortNameBorneByANodeOfTheRenamingTableIsNotTaken)
-{
-    EXPECT_EQ(fold(twoUnits("file=x.h", "file=x.h", "contain b.c @FILE.x.h\n")),
-              "$ROOT(b.c [$INSTANCE>cFile](@FILE.x.h) a.c [$INSTANCE>cFile](main [call>g1] "
-              "@0.FILE.x.h.a.c {file=x.h} [$INSTANCE>cFile](g1 {name=g})))");
-    EXPECT_EQ(m_renamed, 0);
-}
-
 TEST_F(Merge, FileNodesWithoutAttributesAreNeverMerged)
 {
     // Nor renamed: only "@FILE." names wait in the renaming table.
@@ -187,18 +98,6 @@ TEST_F(Merge, FileNodesWithoutAttributesAreNeverMerged)
               "a.c [$INSTANCE>cFile](main [call>g2] @0.FILE.x.h.a.c [$INSTANCE>cFile](g1 {name=g})))");
     EXPECT_EQ(m_global->m_deleted, 0);
     EXPECT_EQ(m_renamed, 0);
-}
-
-TEST_F(Merge, FileNodesWithoutAttributesAndWithAtFileNamesAreRenamedOnce)
-{
-    // Both wait under their own names and shorten alike: one takes the name.
-    std::string input = "$INSTANCE @FILE.x.h.a.c cFile\n$INSTANCE @FILE.x.h.b.c cFile\n";
-    std::string tree = fold(input);
-    EXPECT_EQ(m_renamed, 1);
-    EXPECT_NE(tree.find("@FILE.x.h [$INSTANCE"), std::string::npos) << tree;
-    bool keptA = tree.find("@FILE.x.h.a.c [$INSTANCE") != std::string::npos;
-    bool keptB = tree.find("@FILE.x.h.b.c [$INSTANCE") != std::string::npos;
-    EXPECT_NE(keptA, keptB) << tree;
 }
 
 TEST_F(Merge, NestedTwinsAreNeverMergedIntoThemselves)
@@ -261,27 +160,6 @@ TEST_F(Merge, ACandidateDestroyedWithItsTwinIsSkipped)
     EXPECT_EQ(fold(input), "$ROOT(c.c [$INSTANCE>cFile](@FILE.x.h {file=x.h} [$INSTANCE>cFile]"
                            "(@FILE.y.h {file=y.h} [$INSTANCE>cFile](f2 {name=f}))) b.c [$INSTANCE>cFile])");
     EXPECT_EQ(m_global->m_deleted, 1);
-}
-
-TEST_F(Merge, ACandidateAlreadyBearingTheShortNameKeepsItAlone)
-{
-    std::string input = "$INSTANCE @FILE.x.h cFile\n$INSTANCE @0.FILE.x.h.a.c cFile\n"
-                        "@FILE.x.h { file=x.h kind=1 }\n@0.FILE.x.h.a.c { file=x.h kind=2 }\n";
-    fold(input);
-    EXPECT_EQ(m_renamed, 0);
-    EXPECT_NE(writeTa(m_global->m_pRoot).find("@0.FILE.x.h.a.c"), std::string::npos);
-}
-
-TEST_F(Merge, TwoLongNamesThatShortenAlikeInDifferentChainsGiveTheNameOnce)
-{
-    // @FILE.x.h.b.c waits under its own name (slot 1), the kept copy under
-    // @FILE.x.h (slot 13): the lower slot is renamed first.
-    std::string input = "$INSTANCE @FILE.x.h.b.c cFile\n$INSTANCE @0.FILE.x.h.a.c cFile\n"
-                        "@0.FILE.x.h.a.c { file=x.h }\n";
-    std::string tree = fold(input);
-    EXPECT_EQ(m_renamed, 1);
-    EXPECT_NE(tree.find("@FILE.x.h [$INSTANCE"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("@0.FILE.x.h.a.c {file=x.h}"), std::string::npos) << tree;
 }
 
 TEST_F(Merge, ClonesAreNamedAboveThirtyTwoBits)

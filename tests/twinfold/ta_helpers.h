@@ -1,16 +1,18 @@
 // Helpers of the twinfold tests: parse a TA text in memory, describe a graph
-// in one line, write TA into a string.
+// in one line, write TA into a string, and fold a text whole (FoldTest).
 #pragma once
 
 #include "linked_fixture.h"
 #include "merge.h"
 #include "parser.h"
+#include "rename.h"
 #include "text_source.h"
 #include "writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -130,3 +132,48 @@ inline std::string foldText(const std::string &text, bool unionHeaders = true, i
     if (errors) *errors = parseErrors + mergeErrors;
     return writeTa(global.m_pRoot);
 }
+
+// Two units whose copies of x.h have the given attributes and children.
+inline std::string twoUnits(const std::string &xa, const std::string &xb, const std::string &more = "")
+{
+    return "$INSTANCE a.c cFile\n$INSTANCE b.c cFile\n"
+           "$INSTANCE @0.FILE.x.h.a.c cFile\n$INSTANCE @0.FILE.x.h.b.c cFile\n"
+           "contain a.c @0.FILE.x.h.a.c\ncontain a.c main\ncontain b.c @0.FILE.x.h.b.c\n"
+           "contain @0.FILE.x.h.a.c g1\ncontain @0.FILE.x.h.b.c g2\ncall main g2\n"
+           "g1 { name=g }\ng2 { name=g }\n" +
+           (xa.empty() ? "" : "@0.FILE.x.h.a.c { " + xa + " }\n") +
+           (xb.empty() ? "" : "@0.FILE.x.h.b.c { " + xb + " }\n") + more;
+}
+
+// Parses a text, merges its twins and renames the kept copies, keeping what
+// the run said and did.
+class FoldTest : public testing::Test {
+protected:
+    // Parses, merges and renames; the tree afterwards in one line.
+    std::string fold(const std::string &input, bool unionHeaders = true, int verbosity = 0, int bits = 10,
+                     bool describeTree = true)
+    {
+        m_global = std::make_unique<Cglobal>(verbosity, unionHeaders);
+        char *buffer = nullptr;
+        size_t size = 0;
+        FILE *dump = open_memstream(&buffer, &size);
+        m_global->m_pDump = dump;
+        std::string errors;
+        EXPECT_TRUE(parseText(input, *m_global, &errors, bits)) << errors;
+        testing::internal::CaptureStderr();
+        m_global->twinfold();
+        Crename renamer;
+        renamer.rename(*m_global);
+        m_errors = testing::internal::GetCapturedStderr();
+        m_renamed = renamer.m_count;
+        std::fclose(dump);
+        m_dump.assign(buffer, size);
+        std::free(buffer);
+        return describeTree ? describe(m_global->m_pRoot) : "";
+    }
+
+    std::unique_ptr<Cglobal> m_global;
+    std::string m_errors;
+    std::string m_dump;
+    int m_renamed = 0;
+};

@@ -9,6 +9,7 @@
 #include "arena.h"
 #include "merge.h"
 #include "parser.h"
+#include "rename.h"
 #include "text_source.h"
 #include "writer.h"
 
