@@ -3,6 +3,7 @@
 #include "tagged_table.h"
 #include "tatext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -27,17 +28,30 @@ const char *firstValueText(const Csetting *s)
 
 bool isOrder(const Csetting *s)
 {
-    return s->name() != nullptr && std::strcmp(s->name(), "order") == 0;
+    return s->name() != nullptr && s->name()[0] == 'o' && std::strcmp(s->name(), "order") == 0;
 }
 
 int compareNames(const Csetting *a, const Csetting *b)
 {
+    // Names are mostly shared texts: equal names are mostly one text.
+    if (a->name() == b->name()) return 0;
     return std::strcmp(a->name() ? a->name() : "", b->name() ? b->name() : "");
 }
 
 // Selection sort by exchange: position i takes the first smallest attribute
-// among those from i on. A tournament tree finds that attribute in
-// logarithmic time, so long chains sort in n log n with the same result.
+// among those from i on.
+void selectionSortByName(Csetting **items, size_t n)
+{
+    for (size_t i = 0; i + 1 < n; ++i) {
+        size_t smallest = i;
+        for (size_t j = i + 1; j < n; ++j)
+            if (compareNames(items[j], items[smallest]) < 0) smallest = j;
+        std::swap(items[i], items[smallest]);
+    }
+}
+
+// The same for long chains: a tournament tree finds each smallest attribute
+// in logarithmic time, so they sort in n log n with the same result.
 void selectionSortByName(std::vector<Csetting *> &items)
 {
     size_t n = items.size();
@@ -91,14 +105,20 @@ void internalError(const char *what)
 
 const char *CsharedTexts::share(const char *text)
 {
-    if (text == m_pLast) return m_pLast;
+    for (const char *recent : m_recent)
+        if (recent != nullptr && (recent == text || (recent[0] == text[0] && std::strcmp(recent, text) == 0)))
+            return recent;
     uint32_t hash = hashText(text);
-    if (char *known = m_texts.find(hash, [&](const char *held) { return std::strcmp(held, text) == 0; }))
-        return m_pLast = known;
-    Cref<char> copy;
-    saveString(&copy, text);
-    m_texts.insert(hash, copy);
-    return m_pLast = copy;
+    const char *shared = m_texts.find(hash, [&](const char *held) { return std::strcmp(held, text) == 0; });
+    if (shared == nullptr) {
+        Cref<char> copy;
+        saveString(&copy, text);
+        m_texts.insert(hash, copy);
+        shared = copy;
+    }
+    std::copy_backward(m_recent, m_recent + kRecent - 1, m_recent + kRecent);
+    m_recent[0] = shared;
+    return shared;
 }
 
 void CnamedObject::rename(const char *newName)
@@ -191,12 +211,25 @@ void Cfact::compactAttributes()
         }
     // On a chain already in order every position keeps its own attribute.
     if (sorted) return;
-    std::vector<Csetting *> items;
-    for (Csetting *s = m_pFirstSetting; s; s = s->m_pNext) items.push_back(s);
-    selectionSortByName(items);
-    for (size_t i = 0; i + 1 < items.size(); ++i) items[i]->m_pNext = items[i + 1];
-    items.back()->m_pNext = nullptr;
-    m_pFirstSetting = items.front();
+    // A few attributes, as most facts have, are sorted where they are
+    // gathered; the quadratic sort is then the quicker.
+    constexpr size_t kFew = 16;
+    Csetting *few[kFew];
+    size_t n = 0;
+    for (Csetting *s = m_pFirstSetting; s && n < kFew; s = s->m_pNext) few[n++] = s;
+    std::vector<Csetting *> many;
+    Csetting **items = few;
+    if (n == kFew && few[kFew - 1]->m_pNext != nullptr) {
+        for (Csetting *s = m_pFirstSetting; s; s = s->m_pNext) many.push_back(s);
+        selectionSortByName(many);
+        items = many.data();
+        n = many.size();
+    } else {
+        selectionSortByName(few, n);
+    }
+    for (size_t i = 0; i + 1 < n; ++i) items[i]->m_pNext = items[i + 1];
+    items[n - 1]->m_pNext = nullptr;
+    m_pFirstSetting = items[0];
 }
 
 void Cfact::appendSetting(Csetting *setting)

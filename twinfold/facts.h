@@ -24,6 +24,8 @@ enum : uint32_t {
     kFlagFileName = 1u << 8,     // node name begins with "@FILE."
     kFlagManyOut = 1u << 9,      // node with more out edges than the edge index lists
     kFlagManyIn = 1u << 10,      // node with more in edges than the edge index lists
+    kFlagParent = 1u << 11,      // node read with a containment edge into it
+    kFlagParents = 1u << 12,     // node read with more than one
     kFlagTreeEdge = 1u << 16,    // edge is a containment edge
     kFlagSchema = 1u << 24,      // schema node
     kFlagDead = 1u << 28,        // node destroyed with a deleted subtree
@@ -49,8 +51,11 @@ public:
 
 private:
     CtaggedTable<char> m_texts;
-    // An edge is mostly made with the label its statement was looked up by.
-    const char *m_pLast = nullptr;
+    // A file uses a handful of labels and attribute names, each on every
+    // line or so: the texts shared last are tried before the table, the
+    // newest first.
+    static constexpr int kRecent = 4;
+    const char *m_recent[kRecent] = {};
 };
 
 class CnamedObject : public CarenaObject {

@@ -11,17 +11,35 @@ int nodeCategory(const CinstanceFact *node)
     return node->isSchema() ? kCategorySchema : kCategoryInstance;
 }
 
+void CtableCounts::reset(uint64_t slots)
+{
+    m_schemaCount = m_instanceCount = m_totalCount = 0;
+    m_slotCount = slots;
+    m_caution = slots;
+}
+
+void CtableCounts::count(const CinstanceFact *node)
+{
+    if (node->isSchema())
+        ++m_schemaCount;
+    else
+        ++m_instanceCount;
+    ++m_totalCount;
+    if (m_totalCount == m_caution) {
+        std::fprintf(stderr, "Caution: Added %u nodes to hash table\n", m_totalCount);
+        m_caution += m_slotCount;
+    }
+}
+
 void Chash::init(int bits)
 {
     discard();
-    m_schemaCount = m_instanceCount = m_totalCount = 0;
     for (;;) {
         if (bits < 0 || bits > 40) abort_outofmemory();
         uint64_t slots = uint64_t(1) << bits;
         m_ppSlots = static_cast<CinstanceFact **>(std::calloc(slots, sizeof(CinstanceFact *)));
         if (m_ppSlots != nullptr) {
-            m_slotCount = slots;
-            m_caution = slots;
+            reset(slots);
             return;
         }
         // Addresses the graph arena holds in reserve may be what is missing.
@@ -62,15 +80,7 @@ void Chash::add(CinstanceFact *node, const char *key)
     CinstanceFact **slot = &m_ppSlots[checksum(key)];
     node->m_pHashNext = *slot;
     *slot = node;
-    if (node->isSchema())
-        ++m_schemaCount;
-    else
-        ++m_instanceCount;
-    ++m_totalCount;
-    if (m_totalCount == m_caution) {
-        std::fprintf(stderr, "Caution: Added %u nodes to hash table\n", m_totalCount);
-        m_caution += m_slotCount;
-    }
+    count(node);
 }
 
 void Chash::visitall(Cvisithash &visitor)
@@ -80,15 +90,6 @@ void Chash::visitall(Cvisithash &visitor)
         while (n != nullptr) {
             // A visit may move the node into another table.
             CinstanceFact *next = n->m_pHashNext;
-            // Nodes lie in the arena in the order they were read, not in
-            // table order: what a visit reads first of the next node (its
-            // lists), and the node after it, are fetched while this one is
-            // visited. Only fetched: the chain is followed as it stands.
-            if (next != nullptr) {
-                __builtin_prefetch(next->m_pHashNext.get());
-                __builtin_prefetch(next->m_pFirstIn.get());
-                __builtin_prefetch(next->m_pFirstSetting.get());
-            }
             visitor.visit(n);
             n = next;
         }

@@ -16,7 +16,23 @@ enum { kCategorySchema = 1, kCategoryInstance = 2 };
 
 int nodeCategory(const CinstanceFact *node);
 
-class Chash {
+// What a node table counts of the nodes added to it. Each time the total
+// reaches a multiple of the slot count it cautions on standard error, as
+// the chains are then as long as that multiple on average.
+class CtableCounts {
+public:
+    // Zero counts for a table of the given number of slots.
+    void reset(uint64_t slots);
+    void count(const CinstanceFact *node);
+
+    uint32_t m_schemaCount = 0;
+    uint32_t m_instanceCount = 0;
+    uint32_t m_totalCount = 0;
+    uint64_t m_slotCount = 0;
+    uint64_t m_caution = 0;
+};
+
+class Chash : public CtableCounts {
 public:
     Chash() = default;
     Chash(const Chash &) = delete;
@@ -37,10 +53,5 @@ public:
     uint32_t checksum(const char *key) const;
     static uint32_t accumulate(const char *key);
 
-    uint32_t m_schemaCount = 0;
-    uint32_t m_instanceCount = 0;
-    uint32_t m_totalCount = 0;
-    uint64_t m_slotCount = 0;
-    uint64_t m_caution = 0;
     CinstanceFact **m_ppSlots = nullptr;
 };

@@ -150,6 +150,13 @@ const char *Cglobal::unique_name()
     return m_lastName;
 }
 
+bool Cglobal::entersTable(const CinstanceFact *node)
+{
+    if (node->isSchema()) return false;
+    return ((node->m_flags & kFlagFileNode) && node->m_pFirstSetting != nullptr) ||
+           (node->m_flags & kFlagFileName);
+}
+
 void Cglobal::preprocessNode(CinstanceFact *node)
 {
     if (node->isSchema()) return;

@@ -29,6 +29,9 @@ public:
     void check_maxno(const char *name);
     const char *unique_name();
     void preprocessNode(CinstanceFact *node);
+    // True when preprocessNode enters node into the candidates or the
+    // renaming table.
+    static bool entersTable(const CinstanceFact *node);
     void twinfold();
     void visit(CinstanceFact *chainHead) override;
     // True when one of the two nodes lies in the other's subtree.

@@ -3,6 +3,8 @@
 #include "merge.h"
 #include "tatext.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -12,6 +14,20 @@
 #include <vector>
 
 namespace {
+
+// The characters a word, or a quoted string, takes without a second look:
+// in a word all but those that end it and NUL, in a string all but the
+// quote, the escape, LF (which counts a line) and NUL.
+constexpr std::array<bool, 256> kPlainInWord = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 1; c < 256; ++c) plain[size_t(c)] = !endsWord(c);
+    return plain;
+}();
+constexpr std::array<bool, 256> kPlainInString = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 1; c < 256; ++c) plain[size_t(c)] = c != '"' && c != '\\' && c != '\n';
+    return plain;
+}();
 
 // Smallest number of bits b >= minimum with 2^b > count.
 int bitsAbove(uint64_t count, int minimum)
@@ -162,6 +178,17 @@ bool CririraParser::store(char *buffer, int &length, int c)
     return true;
 }
 
+void CririraParser::takeRun(char *buffer, int &length, const std::array<bool, 256> &plain)
+{
+    const char *p = m_pAt;
+    const size_t room = size_t(kTokenMax - 1 - length);
+    const char *stop = size_t(m_pEnd - p) > room ? p + room : m_pEnd;
+    while (p < stop && plain[static_cast<unsigned char>(*p)]) ++p;
+    std::memcpy(buffer + length, m_pAt, size_t(p - m_pAt));
+    length += int(p - m_pAt);
+    m_pAt = p;
+}
+
 CtokenKind CririraParser::readQuoted(char *buffer)
 {
     // The quotes are dropped; an escape is kept with the character after it,
@@ -175,7 +202,10 @@ CtokenKind CririraParser::readQuoted(char *buffer)
         if (c == '\n') countLine();
         return store(buffer, length, c);
     };
-    for (int c; (c = nextChar()) != '"';) {
+    for (;;) {
+        takeRun(buffer, length, kPlainInString);
+        const int c = nextChar();
+        if (c == '"') break;
         if (!take(c) || (c == '\\' && !take(nextChar()))) return kTokenError;
     }
     buffer[length] = '\0';
@@ -187,11 +217,15 @@ CtokenKind CririraParser::readWord(int first, char *buffer)
 {
     int length = 0;
     if (!store(buffer, length, first)) return kTokenError;
-    for (int c; (c = nextChar()) != EOF;) {
-        if (endsWord(c)) {
-            pushBack(c);
-            break;
-        }
+    // A character that ends the word is left for the next token; one that
+    // may not come next (NUL, or one too many) is taken alone by store,
+    // which reports it.
+    while (m_pAt < m_pEnd || refill()) {
+        takeRun(buffer, length, kPlainInWord);
+        if (m_pAt == m_pEnd) continue;
+        const int c = static_cast<unsigned char>(*m_pAt);
+        if (endsWord(c)) break;
+        ++m_pAt;
         if (!store(buffer, length, c)) return kTokenError;
     }
     buffer[length] = '\0';
@@ -206,17 +240,20 @@ CtokenKind CririraParser::readWord(int first, char *buffer)
     return kTokenWord;
 }
 
-uint32_t CririraParser::nameHash(const char *name, int category)
+CnodeName CririraParser::named(const char *text, int category) const
 {
-    return hashText(name, category == kCategorySchema ? 1 : 2);
+    CnodeName name{text, category, hashText(text, category == kCategorySchema ? 1 : 2)};
+    // The name's slot is fetched while the rest of the statement is read.
+    m_names.prefetch(name.m_hash);
+    return name;
 }
 
-CinstanceFact *CririraParser::findOrCreate(const char *name, int category)
+CinstanceFact *CririraParser::findOrCreate(const CnodeName &name)
 {
-    const bool schema = category == kCategorySchema;
-    const uint32_t hash = nameHash(name, category);
+    const bool schema = name.m_category == kCategorySchema;
+    const uint32_t hash = name.m_hash;
     auto same = [&](const CinstanceFact *node) {
-        return node->isSchema() == schema && std::strcmp(node->name(), name) == 0;
+        return node->isSchema() == schema && std::strcmp(node->name(), name.m_pText) == 0;
     };
     // Statements name the nodes of the last few statements again and again
     // (a file and the entities it contains, their class): those are found
@@ -232,7 +269,7 @@ CinstanceFact *CririraParser::findOrCreate(const char *name, int category)
     else
         node = m_names.find(hash, same);
     if (node == nullptr) {
-        node = new CinstanceFact(name);
+        node = new CinstanceFact(name.m_pText);
         if (schema) node->m_flags |= kFlagSchema;
         add(node);
         m_names.insert(hash, node);
@@ -247,19 +284,18 @@ CinstanceFact *CririraParser::findOrCreate(const char *name, int category)
 
 void CririraParser::add(CinstanceFact *node)
 {
-    m_table.add(node);
+    m_table.count(node);
     if (std::strncmp(node->name(), "@FILE.", 6) == 0) {
         node->m_flags |= kFlagFileName;
         ++m_fileNames;
     }
 }
 
-CedgeFact *CririraParser::getEdge(const char *label, const char *fromName, int fromCategory,
-                                  const char *toName, int toCategory)
+CedgeFact *CririraParser::getEdge(const char *label, const CnodeName &fromName, const CnodeName &toName)
 {
     label = m_pGlobal->m_texts.share(label);
-    CinstanceFact *from = findOrCreate(fromName, fromCategory);
-    CinstanceFact *to = findOrCreate(toName, toCategory);
+    CinstanceFact *from = findOrCreate(fromName);
+    CinstanceFact *to = findOrCreate(toName);
     // A fact stated twice is one edge: a repeated statement, or the
     // bracketed form that gives an edge its attributes, reads into the edge
     // already made.
@@ -268,6 +304,7 @@ CedgeFact *CririraParser::getEdge(const char *label, const char *fromName, int f
     edge->connectFrom(from);
     edge->connectTo(to);
     m_pGlobal->m_edges.add(edge);
+    if (edge->isTree()) to->m_flags |= (to->m_flags & kFlagParent) ? kFlagParents : kFlagParent;
     return edge;
 }
 
@@ -371,9 +408,9 @@ CstepEnd CririraParser::getInstance()
 {
     char node[kTokenMax], schemaClass[kTokenMax];
     if (!expect(node, kTokenWord)) return CstepEnd::kStopped;
-    m_names.prefetch(nameHash(node, m_category));
+    const CnodeName instance = named(node, m_category);
     if (!expect(schemaClass, kTokenWord)) return CstepEnd::kStopped;
-    CedgeFact *edge = getEdge("$INSTANCE", node, m_category, schemaClass, kCategorySchema);
+    CedgeFact *edge = getEdge("$INSTANCE", instance, named(schemaClass, kCategorySchema));
     m_pCurrent = edge;
     if (strcasecmp(schemaClass, "cFile") == 0) {
         edge->m_pFrom->m_flags |= kFlagFileNode;
@@ -412,8 +449,11 @@ CstepEnd CririraParser::getBracketed()
         return CstepEnd::kDone;
     }
     if (next != kTokenWord) return stopAt(next);
-    if (!expect(to, kTokenWord) || !expect(close, kTokenCloseParen)) return CstepEnd::kStopped;
-    m_pCurrent = getEdge(label, from, m_category, to, m_category);
+    const CnodeName source = named(from, m_category);
+    if (!expect(to, kTokenWord)) return CstepEnd::kStopped;
+    const CnodeName target = named(to, m_category);
+    if (!expect(close, kTokenCloseParen)) return CstepEnd::kStopped;
+    m_pCurrent = getEdge(label, source, target);
     return CstepEnd::kDone;
 }
 
@@ -422,18 +462,17 @@ CstepEnd CririraParser::getBracketed()
 CstepEnd CririraParser::getWordStatement(const char *word)
 {
     char second[kTokenMax], third[kTokenMax];
-    // The node's slot in the name table is fetched while its block is read.
-    m_names.prefetch(nameHash(word, m_category));
     CtokenKind next = getToken(second);
     if (next == kTokenOpenBrace) {
+        const CnodeName node = named(word, m_category);
         Cref<Csetting> block;
         CstepEnd read = getSettings(block);
-        m_pCurrent = findOrCreate(word, m_category);
+        m_pCurrent = findOrCreate(node);
         appendSettings(m_pCurrent, block);
         return read;
     }
     if (next != kTokenWord) return stopAt(next);
-    m_names.prefetch(nameHash(second, m_category));
+    const CnodeName source = named(second, m_category);
     if (!expect(third, kTokenWord)) return CstepEnd::kStopped;
     // Only a bare ":" closes a section header; a quoted one is a name.
     if (!m_quoted && std::strcmp(third, ":") == 0) {
@@ -444,7 +483,7 @@ CstepEnd CririraParser::getWordStatement(const char *word)
         m_pCurrent = nullptr;
         return CstepEnd::kDone;
     }
-    m_pCurrent = getEdge(word, second, m_category, third, m_category);
+    m_pCurrent = getEdge(word, source, named(third, m_category));
     return CstepEnd::kDone;
 }
 
@@ -453,14 +492,49 @@ CinstanceFact *CririraParser::makeRoot(const char *name)
     return new CinstanceFact(name);
 }
 
-void CririraParser::visit(CinstanceFact *node)
+namespace {
+
+// The containment edges read into a node: 0, 1, or 2 for more than one.
+// They are counted as they are read (getEdge): a schema class has an edge
+// from each of its instances in its list, and counting its containment
+// edges there would walk them all.
+int parentsRead(const CinstanceFact *node)
+{
+    if (node->m_flags & kFlagParents) return 2;
+    return (node->m_flags & kFlagParent) ? 1 : 0;
+}
+
+}  // namespace
+
+uint32_t CririraParser::tableSlot(const CinstanceFact *node) const
+{
+    return Chash::accumulate(node->name()) & uint32_t(m_table.m_slotCount - 1);
+}
+
+// Most nodes have one parent and enter no merge table: their whole step is
+// taken in reading order, the order in which they lie in memory, where the
+// table's order would lead from each node to one far away. The others then
+// take the rest of their step in the table's order.
+void CririraParser::visitNodes()
+{
+    // Slot, then reading order from the last: the order of the chains.
+    std::vector<uint64_t> ordered;
+    for (uint32_t i = 0; i < m_readOrder.size(); ++i)
+        if (settle(m_readOrder[i])) ordered.push_back(uint64_t(tableSlot(m_readOrder[i])) << 32 | ~i);
+    std::sort(ordered.begin(), ordered.end());
+    for (uint64_t key : ordered) visit(m_readOrder[uint32_t(~key)]);
+}
+
+bool CririraParser::settle(CinstanceFact *node)
 {
     m_pGlobal->check_maxno(node->name());
     node->compactAttributes();
+    return parentsRead(node) != 1 || Cglobal::entersTable(node);
+}
 
-    int parents = 0;
-    for (CedgeFact *e = node->m_pFirstIn; e; e = e->m_pInNext)
-        if (e->isTree()) ++parents;
+void CririraParser::visit(CinstanceFact *node)
+{
+    int parents = parentsRead(node);
     if (parents == 0) {
         CinstanceFact *&root = node->isSchema() ? m_pEntity : m_pRoot;
         if (root == nullptr) root = makeRoot(node->isSchema() ? "$ENTITY" : "$ROOT");
@@ -532,7 +606,8 @@ CstepEnd CririraParser::parse(CinputSource &input, Cglobal &global, int bits, co
 {
     m_pGlobal = &global;
     m_pInput = &input;
-    m_table.init(bits);
+    if (bits < 0 || bits > 40) abort_outofmemory();
+    m_table.reset(uint64_t(1) << bits);
     if (getFacts() == CstepEnd::kStopped) {
         // A read error ends the run as a stop: what was read is not the
         // input, and nothing is written.
@@ -552,7 +627,7 @@ CstepEnd CririraParser::parse(CinputSource &input, Cglobal &global, int bits, co
     global.m_candidates.init(bitsAbove((declarations + 1) * 2, 1));
     global.m_renames.init(bitsAbove((declarations + uint64_t(m_fileNames)) * 2 + 2, 0));
 
-    m_table.visitall(*this);
+    visitNodes();
 
     global.m_pEntity = m_pEntity;
     global.m_pRoot = m_pRoot;

@@ -10,11 +10,20 @@
 
 #include "tagged_table.h"
 
+#include <array>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
 
 class Cglobal;
+
+// A node's name as a statement gives it: its text, its category, and the
+// hash under which the parser's name table holds it.
+struct CnodeName {
+    const char *m_pText;
+    int m_category;
+    uint32_t m_hash;
+};
 
 enum CtokenKind {
     kTokenEnd,
@@ -42,6 +51,10 @@ public:
     // Passes over blanks, line ends and comments; c is then the first
     // character of the token, or EOF. False after a reported error.
     bool skipToToken(int &c);
+    // Copies the characters from the read position that plain marks into a
+    // token of length characters, up to the block's end or the longest
+    // token.
+    void takeRun(char *buffer, int &length, const std::array<bool, 256> &plain);
     // A quoted string, the opening quote read; a word beginning with first.
     CtokenKind readQuoted(char *buffer);
     CtokenKind readWord(int first, char *buffer);
@@ -64,10 +77,17 @@ public:
     CstepEnd getSettings(Cref<Csetting> &block);
     // Puts a block read after the fact's attributes.
     void appendSettings(Cfact *fact, Csetting *block);
-    CedgeFact *getEdge(const char *label, const char *fromName, int fromCategory, const char *toName,
-                       int toCategory);
+    CedgeFact *getEdge(const char *label, const CnodeName &fromName, const CnodeName &toName);
     void add(CinstanceFact *node);
+    // The step every node takes after reading, in the order of the node
+    // table, in two parts: settle, what concerns the node alone, true when
+    // the node has a part whose effects show in the order the nodes take it;
+    // visit, that part.
+    void visitNodes();
+    bool settle(CinstanceFact *node);
     void visit(CinstanceFact *node) override;
+    // The node's slot in the node table.
+    uint32_t tableSlot(const CinstanceFact *node) const;
     void invalid();
     // Copies the input from the current position to standard error up to
     // and including the given number of line ends, or to its end.
@@ -78,9 +98,12 @@ public:
     // cycle.
     CstepEnd check_tree(CinstanceFact *node, long &count);
 
-    // The node table: its slots and chains fix the order in which nodes are
-    // visited after reading, which shows in the output.
-    Chash m_table;
+    // The node table: a Chash of 2^bits slots (parse) that every node is
+    // added to as it is first named. Its slots and chains, slot by slot and
+    // each chain newest first, fix the order in which the nodes take their
+    // step after reading, which shows in the output. Only its counts are
+    // kept: the order is worked out from the names and the reading order.
+    CtableCounts m_table;
     // Lookup by category and name. The table's checksum folds a name into
     // few slots (names such as @12345 share chains by the thousand), so
     // finding a node by walking its chain would make reading quadratic.
@@ -123,8 +146,9 @@ private:
     // error.
     bool refill();
     void countLine();
-    CinstanceFact *findOrCreate(const char *name, int category);
-    static uint32_t nameHash(const char *name, int category);
+    // The name of a statement's node, its slot in the name table fetched.
+    CnodeName named(const char *text, int category) const;
+    CinstanceFact *findOrCreate(const CnodeName &name);
     CinstanceFact *makeRoot(const char *name);
 
     // The input is read in blocks of its own: the block, and the part of it

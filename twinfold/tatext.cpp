@@ -14,12 +14,6 @@ void putQuoted(FILE *stream, const char *text)
 
 }  // namespace
 
-bool endsWord(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=' || c == '(' || c == ')' || c == '{' ||
-           c == '}';
-}
-
 bool readsBackAsWord(const char *text)
 {
     if (text == nullptr || text[0] == '\0' || text[0] == '"') return false;

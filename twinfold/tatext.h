@@ -6,7 +6,11 @@
 
 // True for the characters that end a word: blanks, TAB, LF, CR and the
 // single-character tokens "=", "(", ")", "{" and "}".
-bool endsWord(int c);
+constexpr bool endsWord(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=' || c == '(' || c == ')' || c == '{' ||
+           c == '}';
+}
 // True when text, written bare, is read back as an ordinary word with the
 // same text.
 bool readsBackAsWord(const char *text);

@@ -270,6 +270,35 @@ TEST(Facts, CompactAttributesSortsByNameWithTheSelectionOrder)
     EXPECT_EQ(settingNames(g), "a1 b2 b1 ");
 }
 
+TEST(Facts, CompactAttributesGivesTheSelectionOrderAtEveryLength)
+{
+    // Chains of a few attributes and long ones are sorted apart; both give
+    // the order of a selection by exchange, worked out here on the names
+    // and the places they were read in.
+    CsharedTexts texts;
+    for (int length : {2, 3, 15, 16, 17, 40}) {
+        std::vector<std::pair<std::string, int>> expected;
+        Cfact *f = new Cfact("f");
+        for (int i = 0; i < length; ++i) {
+            const std::string name(1, char('a' + (i * 7 + 3) % 5));
+            Csetting *s = new Csetting(texts, name.c_str());
+            s->value(std::to_string(i).c_str());
+            f->appendSetting(s);
+            expected.emplace_back(name, i);
+        }
+        for (size_t i = 0; i + 1 < expected.size(); ++i) {
+            size_t smallest = i;
+            for (size_t j = i + 1; j < expected.size(); ++j)
+                if (expected[j].first < expected[smallest].first) smallest = j;
+            std::swap(expected[i], expected[smallest]);
+        }
+        std::string names;
+        for (const auto &[name, place] : expected) names += name + std::to_string(place) + " ";
+        f->compactAttributes();
+        EXPECT_EQ(settingNames(f), names) << length << " attributes";
+    }
+}
+
 TEST(Facts, CompactAttributesOfALongChainKeepsEveryAttribute)
 {
     CsharedTexts texts;

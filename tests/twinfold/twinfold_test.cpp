@@ -358,16 +358,16 @@ std::string linkedBase(int units, int headers, int perUnit, int functions)
 // (ulimit -v): every limit under which the base fits gives the output of a
 // run without a limit, whether it lies just above a power of two (where a
 // single reservation of that power once took all but a few MiB of it) or
-// just above what the run needs (a little over 16 MiB, half of it the
-// parser's node table); below that the run ends with "Out of memory", status
-// 1, the file it would replace as it was and no temporary.
+// just above what the run needs (about 12 MiB, of which the program itself
+// takes 7); below that the run ends with "Out of memory", status 1, the file
+// it would replace as it was and no temporary.
 TEST_F(Program, UnderAnAddressSpaceLimitTheOutputIsTheSameOrOutOfMemory)
 {
     if (!test_support::addressSpaceLimitsWork)
         GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a limit on the address space";
     constexpr unsigned long long kMiB = 1 << 20;
     test_support::TempDir dir;
-    test_support::writeFile(dir / "base.ta", linkedBase(30, 100, 25, 8));
+    test_support::writeFile(dir / "base.ta", linkedBase(90, 100, 25, 8));
     const std::string input = (dir / "base.ta").string(), output = (dir / "out.ta").string();
     ProgramRun unlimited = twinfold({input, output});
     ASSERT_EQ(unlimited.status, 0);
@@ -398,12 +398,12 @@ TEST_F(Program, UnderAnAddressSpaceLimitTheOutputIsTheSameOrOutOfMemory)
         if (c.fits) {
             EXPECT_EQ(r.status, 0) << what;
             EXPECT_EQ(r.err, "") << what;
-            // Compared whole, without printing 600 KB of text on a difference.
+            // Compared whole, without printing 130 KB of text on a difference.
             EXPECT_TRUE(contents(output) == expected) << what;
         } else {
             EXPECT_EQ(r.status, 1) << what;
-            // The parser's node table is first tried at half the size
-            // where the whole one does not fit.
+            // A merge table is first tried at half the size where the
+            // whole one does not fit.
             EXPECT_TRUE(std::regex_match(
                 r.err, std::regex("(Cannot allocate memory for [0-9]+ hash slots\n)*Out of memory\n")))
                 << what << ": " << r.err;

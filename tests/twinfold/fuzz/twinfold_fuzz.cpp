@@ -46,7 +46,6 @@ Cfolded fold(const char *text, size_t size, bool unionHeaders)
         CririraParser parser;
         result.m_accepted = parser.parse(in, global, kFuzzTableBits) == CstepEnd::kDone;
         if (result.m_accepted) {
-            parser.m_table.discard();
             global.twinfold();
             Crename renamer;
             renamer.rename(global);
