@@ -307,6 +307,7 @@ void CedgeFact::connectFrom(CinstanceFact *node)
     ++node->m_outDegree;
     m_ppOutPrev = &node->m_pFirstOut;
     m_pFrom = node;
+    if (isTree()) node->m_flags |= kFlagHadChild;
 }
 
 void CedgeFact::connectTo(CinstanceFact *node)
@@ -358,6 +359,9 @@ CedgeFact *CedgeFact::nextInEdge() const
 
 CedgeFact *CinstanceFact::firstChildEdge() const
 {
+    // Most nodes are leaves, and many have long lists of other edges (a
+    // function's calls), which need not be walked to learn it.
+    if (!(m_flags & kFlagHadChild)) return nullptr;
     CedgeFact *e = m_pFirstOut;
     while (e && !e->isTree()) e = e->m_pOutNext;
     return e;

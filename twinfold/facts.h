@@ -26,6 +26,7 @@ enum : uint32_t {
     kFlagManyIn = 1u << 10,      // node with more in edges than the edge index lists
     kFlagParent = 1u << 11,      // node read with a containment edge into it
     kFlagParents = 1u << 12,     // node read with more than one
+    kFlagHadChild = 1u << 13,    // node that a containment edge has left; one without has no child
     kFlagTreeEdge = 1u << 16,    // edge is a containment edge
     kFlagSchema = 1u << 24,      // schema node
     kFlagDead = 1u << 28,        // node destroyed with a deleted subtree

@@ -37,6 +37,17 @@ uint64_t attributeHash(const Cfact *node, uint64_t h = support::fnvOffsetBasis)
     return h;
 }
 
+// The candidates of a chain lie far apart: a few ahead of the one compared,
+// what comparing a candidate reads first (its attributes and its first out
+// edge) is fetched, so that the fetches overlap.
+constexpr size_t kAhead = 4;
+
+void fetchAhead(const CinstanceFact *node)
+{
+    __builtin_prefetch(node->m_pFirstSetting.get());
+    __builtin_prefetch(node->m_pFirstOut.get());
+}
+
 void pairEdges(CedgeFact *a, CedgeFact *b)
 {
     a->m_pMatch = b;
@@ -205,6 +216,7 @@ void Cglobal::visit(CinstanceFact *chainHead)
     std::vector<std::vector<CinstanceFact *>> groups;
     std::vector<size_t> group(chain.size()), place(chain.size());
     for (size_t i = 0; i < chain.size(); ++i) {
+        if (i + kAhead < chain.size()) fetchAhead(chain[i + kAhead]);
         auto [it, added] = groupOfKey.try_emplace(groupKey(chain[i]), groups.size());
         if (added) groups.emplace_back();
         group[i] = it->second;
@@ -219,6 +231,7 @@ void Cglobal::visit(CinstanceFact *chainHead)
         int deleted = 0;
         const std::vector<CinstanceFact *> &twins = groups[group[i]];
         for (size_t k = place[i] + 1; k < twins.size(); ++k) {
+            if (k + kAhead < twins.size()) fetchAhead(twins[k + kAhead]);
             CinstanceFact *q = twins[k];
             if (q->isDead()) continue;
             // A header nested in its twin would be merged into itself.
@@ -581,6 +594,7 @@ void CinstanceFact::redirect_input_edges(CinstanceFact *kept, Cglobal &global)
             // A node both copies hold stays: the kept copy's edge to it
             // becomes its containment, and it leaves the deleted copy.
             partner->m_flags |= kFlagTreeEdge;
+            if (partner->m_pFrom != nullptr) partner->m_pFrom->m_flags |= kFlagHadChild;
             e->m_flags &= ~kFlagTreeEdge;
             global.m_treeMoved = true;
             continue;

@@ -11,6 +11,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -28,6 +32,35 @@ constexpr std::array<bool, 256> kPlainInString = [] {
     for (int c = 1; c < 256; ++c) plain[size_t(c)] = c != '"' && c != '\\' && c != '\n';
     return plain;
 }();
+
+#if defined(__SSE2__)
+// The characters of a chunk that may end a word: bit i for its character i.
+// Blanks, line ends and NUL are all at most 0x20, as are the other control
+// characters, which a word takes all the same.
+struct CwordStops {
+    unsigned operator()(__m128i chunk) const
+    {
+        auto is = [&](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(0x20)), chunk);
+        const __m128i tokens = _mm_or_si128(_mm_or_si128(is('='), is('(')),
+                                            _mm_or_si128(_mm_or_si128(is(')'), is('{')), is('}')));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(low, tokens)));
+    }
+};
+
+// The characters of a chunk that end a run of a quoted string.
+struct CstringStops {
+    unsigned operator()(__m128i chunk) const
+    {
+        auto is = [&](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
+        return unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(is('"'), is('\\')), _mm_or_si128(is('\n'), is('\0')))));
+    }
+};
+#else
+struct CwordStops {};
+struct CstringStops {};
+#endif
 
 // Smallest number of bits b >= minimum with 2^b > count.
 int bitsAbove(uint64_t count, int minimum)
@@ -178,14 +211,37 @@ bool CririraParser::store(char *buffer, int &length, int c)
     return true;
 }
 
-void CririraParser::takeRun(char *buffer, int &length, const std::array<bool, 256> &plain)
+template <typename Stops>
+inline void CririraParser::takeRun(char *buffer, int &length, const std::array<bool, 256> &plain, Stops stops)
 {
     const char *p = m_pAt;
+    char *to = buffer + length;
     const size_t room = size_t(kTokenMax - 1 - length);
     const char *stop = size_t(m_pEnd - p) > room ? p + room : m_pEnd;
-    while (p < stop && plain[static_cast<unsigned char>(*p)]) ++p;
-    std::memcpy(buffer + length, m_pAt, size_t(p - m_pAt));
-    length += int(p - m_pAt);
+#if defined(__SSE2__)
+    // Sixteen characters at a time while sixteen lie before the stop: all
+    // are copied, and the run ends at the first that plain does not mark
+    // among those stops picks out (a superset of them).
+    while (stop - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), chunk);
+        unsigned taken = 16;
+        for (unsigned picked = stops(chunk); picked != 0 && taken == 16; picked &= picked - 1) {
+            const unsigned i = unsigned(__builtin_ctz(picked));
+            if (!plain[static_cast<unsigned char>(p[i])]) taken = i;
+        }
+        p += taken;
+        to += taken;
+        if (taken < 16) {
+            stop = p;
+            break;
+        }
+    }
+#else
+    static_cast<void>(stops);
+#endif
+    while (p < stop && plain[static_cast<unsigned char>(*p)]) *to++ = *p++;
+    length = int(to - buffer);
     m_pAt = p;
 }
 
@@ -203,7 +259,7 @@ CtokenKind CririraParser::readQuoted(char *buffer)
         return store(buffer, length, c);
     };
     for (;;) {
-        takeRun(buffer, length, kPlainInString);
+        takeRun(buffer, length, kPlainInString, CstringStops());
         const int c = nextChar();
         if (c == '"') break;
         if (!take(c) || (c == '\\' && !take(nextChar()))) return kTokenError;
@@ -221,7 +277,7 @@ CtokenKind CririraParser::readWord(int first, char *buffer)
     // may not come next (NUL, or one too many) is taken alone by store,
     // which reports it.
     while (m_pAt < m_pEnd || refill()) {
-        takeRun(buffer, length, kPlainInWord);
+        takeRun(buffer, length, kPlainInWord, CwordStops());
         if (m_pAt == m_pEnd) continue;
         const int c = static_cast<unsigned char>(*m_pAt);
         if (endsWord(c)) break;

@@ -6,6 +6,7 @@
 #include "facts.h"
 #include "hash.h"
 #include "input.h"
+#include "node_names.h"
 #include "step_end.h"
 
 #include "tagged_table.h"
@@ -53,8 +54,9 @@ public:
     bool skipToToken(int &c);
     // Copies the characters from the read position that plain marks into a
     // token of length characters, up to the block's end or the longest
-    // token.
-    void takeRun(char *buffer, int &length, const std::array<bool, 256> &plain);
+    // token; stops picks out, sixteen at a time, the characters to look at.
+    template <typename Stops>
+    void takeRun(char *buffer, int &length, const std::array<bool, 256> &plain, Stops stops);
     // A quoted string, the opening quote read; a word beginning with first.
     CtokenKind readQuoted(char *buffer);
     CtokenKind readWord(int first, char *buffer);
@@ -107,7 +109,7 @@ public:
     // Lookup by category and name. The table's checksum folds a name into
     // few slots (names such as @12345 share chains by the thousand), so
     // finding a node by walking its chain would make reading quadratic.
-    CtaggedTable<CinstanceFact> m_names;
+    CnodeNames m_names;
     static constexpr size_t kRecentNames = 64;
     struct CrecentName {
         uint32_t m_hash = 0;

@@ -47,9 +47,22 @@ public:
     // Enters record under hash (a record may be entered more than once).
     void insert(uint32_t hash, T *record)
     {
-        if (!fits(m_used + 1, m_slots.size())) rebuild(2 * (m_used + 1), [](T *, uint32_t) { return true; });
+        reserve(m_used + 1);
         place(hash, record);
         ++m_used;
+    }
+
+    // Grows the table, as insert does, where count records would not fit.
+    void reserve(size_t count)
+    {
+        if (!fits(count, m_slots.size())) rebuild(2 * count, [](T *, uint32_t) { return true; });
+    }
+
+    // Calls f(hash) for every record held.
+    template <typename F> void forEachHash(F f) const
+    {
+        for (const Cslot &slot : m_slots)
+            if (slot.m_record != nullptr) f(slot.m_hash);
     }
 
     // Rebuilds the table with room for at least count records, keeping the
