@@ -37,15 +37,39 @@ uint64_t attributeHash(const Cfact *node, uint64_t h = support::fnvOffsetBasis)
     return h;
 }
 
-// The candidates of a chain lie far apart: a few ahead of the one compared,
-// what comparing a candidate reads first (its attributes and its first out
-// edge) is fetched, so that the fetches overlap.
+// The candidates of a chain lie far apart: what the merge reads of one is
+// fetched a few candidates ahead, so that the fetches overlap; what a node
+// leads to is fetched a few candidates after the node itself, which tells
+// where it is.
 constexpr size_t kAhead = 4;
+constexpr size_t kTwinsAhead = 2;
 
+// What hashing a candidate's attributes reads first.
 void fetchAhead(const CinstanceFact *node)
 {
     __builtin_prefetch(node->m_pFirstSetting.get());
     __builtin_prefetch(node->m_pFirstOut.get());
+}
+
+void fetchBytes(const void *from, size_t bytes)
+{
+    const char *at = static_cast<const char *>(from);
+    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(at + offset);
+}
+
+// What comparing a twin reads lies mostly in two stretches of the arena: its
+// records were made together as its statements were read (a node with its
+// name and edges, then the nodes of its subtree), and its attributes
+// together in the attribute section, in the same order. Both stretches are
+// fetched, sized from the number of nodes in its subtree by the tree check.
+void fetchSubtree(const CinstanceFact *node)
+{
+    constexpr size_t kRecordBytes = 160, kAttributeBytes = 80, kMostBytes = 4096;
+    const size_t nodes =
+        node->m_treeLeave >= node->m_treeEnter ? node->m_treeLeave - node->m_treeEnter + 1 : 1;
+    fetchBytes(node, std::min(nodes * kRecordBytes, kMostBytes));
+    if (const Csetting *settings = node->m_pFirstSetting)
+        fetchBytes(settings, std::min(nodes * kAttributeBytes, kMostBytes));
 }
 
 void pairEdges(CedgeFact *a, CedgeFact *b)
@@ -231,7 +255,8 @@ void Cglobal::visit(CinstanceFact *chainHead)
         int deleted = 0;
         const std::vector<CinstanceFact *> &twins = groups[group[i]];
         for (size_t k = place[i] + 1; k < twins.size(); ++k) {
-            if (k + kAhead < twins.size()) fetchAhead(twins[k + kAhead]);
+            if (k + 2 * kTwinsAhead < twins.size()) __builtin_prefetch(twins[k + 2 * kTwinsAhead]);
+            if (k + kTwinsAhead < twins.size()) fetchSubtree(twins[k + kTwinsAhead]);
             CinstanceFact *q = twins[k];
             if (q->isDead()) continue;
             // A header nested in its twin would be merged into itself.

@@ -573,12 +573,31 @@ uint32_t CririraParser::tableSlot(const CinstanceFact *node) const
 // take the rest of their step in the table's order.
 void CririraParser::visitNodes()
 {
-    // Slot, then reading order from the last: the order of the chains.
-    std::vector<uint64_t> ordered;
-    for (uint32_t i = 0; i < m_readOrder.size(); ++i)
-        if (settle(m_readOrder[i])) ordered.push_back(uint64_t(tableSlot(m_readOrder[i])) << 32 | ~i);
+    // The order of the chains: slot, then reading order from the last.
+    struct Cplace {
+        uint64_t m_key;
+        CinstanceFact *m_pNode;
+        bool operator<(const Cplace &other) const { return m_key < other.m_key; }
+    };
+    std::vector<Cplace> ordered;
+    for (uint32_t i = 0; i < m_readOrder.size(); ++i) {
+        CinstanceFact *node = m_readOrder[i];
+        if (settle(node)) ordered.push_back({uint64_t(tableSlot(node)) << 32 | ~i, node});
+    }
     std::sort(ordered.begin(), ordered.end());
-    for (uint64_t key : ordered) visit(m_readOrder[uint32_t(~key)]);
+    // In table order the nodes lie far apart: each is fetched some steps
+    // ahead, and what its step reads of it (its attributes, its lists) a few
+    // steps later, so that the fetches overlap.
+    constexpr size_t kNodeAhead = 8, kFieldsAhead = 4;
+    for (size_t k = 0; k < ordered.size(); ++k) {
+        if (k + kNodeAhead < ordered.size()) __builtin_prefetch(ordered[k + kNodeAhead].m_pNode);
+        if (k + kFieldsAhead < ordered.size()) {
+            const CinstanceFact *ahead = ordered[k + kFieldsAhead].m_pNode;
+            __builtin_prefetch(ahead->m_pFirstSetting.get());
+            __builtin_prefetch(ahead->m_pFirstIn.get());
+        }
+        visit(ordered[k].m_pNode);
+    }
 }
 
 bool CririraParser::settle(CinstanceFact *node)

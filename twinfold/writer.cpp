@@ -3,6 +3,7 @@
 #include "tatext.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -65,21 +66,20 @@ void putInstance(FILE *out, const char *node, const char *className)
 }
 
 // Writes the lines of the node's out edges of one kind, in out-list order.
-void putEdges(FILE *out, CinstanceFact *node, Cline kind)
+void putEdges(FILE *out, CinstanceFact *node, const CedgeFact *classEdge, Cline kind)
 {
-    const CedgeFact *classEdge = node->classEdge();
     for (CedgeFact *e = node->firstOutEdge(); e; e = e->nextOutEdge())
         if (lineOf(node, e, classEdge) == kind) putLine(out, e->name(), node->name(), e->m_pTo->name());
 }
 
-void vellumInstance(FILE *out, CinstanceFact *node)
+void vellumInstance(FILE *out, CinstanceFact *node, const CedgeFact *classEdge)
 {
     node->m_flags |= kFlagWritten;
     if (isDollarName(node)) return;
     for (CedgeFact *e = node->firstChildEdge(); e; e = e->nextChildEdge())
         if (e->m_pTo != nullptr) e->m_pTo->m_flags |= kFlagContained;
-    if (const CedgeFact *e = node->classEdge()) {
-        putInstance(out, node->name(), e->m_pTo->name());
+    if (classEdge != nullptr) {
+        putInstance(out, node->name(), classEdge->m_pTo->name());
         std::putc('\n', out);
     }
 }
@@ -106,9 +106,8 @@ void vellumAttribute(FILE *out, CinstanceFact *node)
 // The attributes of every edge the node's lines gave: in the bracketed form
 // "(label from to)", or for the class the "$INSTANCE" statement itself, which
 // the bracketed form cannot name.
-void vellumEdgeAttributes(FILE *out, CinstanceFact *node)
+void vellumEdgeAttributes(FILE *out, CinstanceFact *node, const CedgeFact *classEdge)
 {
-    const CedgeFact *classEdge = node->classEdge();
     for (CedgeFact *e = node->m_pFirstOut; e; e = e->m_pOutNext) {
         if (e->m_pFirstSetting == nullptr) continue;
         Cline kind = lineOf(node, e, classEdge);
@@ -133,19 +132,34 @@ void Clayout::ta(FILE *output, int indent, CinstanceFact *root, const char *inpu
     if (inputName != nullptr) std::fprintf(output, "// ta output for %s\n\n", inputName);
     auto nothing = [](CinstanceFact *) {};
 
+    // Every pass walks the same tree in the same order: the class edge of
+    // each node, which often lies behind all of its other edges, is found in
+    // the first and taken by the node's place in the walk in the others.
+    std::vector<const CedgeFact *> classEdges;
+    auto withClassEdges = [&](auto pass) {
+        size_t at = 0;
+        walkTree(root, [&](CinstanceFact *n) { pass(n, classEdges[at++]); });
+    };
+
     std::fputs("FACT TUPLE :\n\n", output);
     std::fputs("// Instances of entity classes\n\n", output);
-    bool otherParents = false;
     walkTree(
-        root, indent, [&](CinstanceFact *n, int) { vellumInstance(output, n); }, nothing);
-    walkTree(root, [&](CinstanceFact *n) {
-        const CedgeFact *classEdge = n->classEdge();
+        root, indent,
+        [&](CinstanceFact *n, int) {
+            classEdges.push_back(n->classEdge());
+            vellumInstance(output, n, classEdges.back());
+        },
+        nothing);
+    bool otherParents = false;
+    withClassEdges([&](CinstanceFact *n, const CedgeFact *classEdge) {
         for (CedgeFact *e = n->firstOutEdge(); e && !otherParents; e = e->nextOutEdge())
             otherParents = lineOf(n, e, classEdge) == Cline::kOtherParent;
     });
     if (otherParents) {
         std::fputs("\n// Other parents\n\n", output);
-        walkTree(root, [&](CinstanceFact *n) { putEdges(output, n, Cline::kOtherParent); });
+        withClassEdges([&](CinstanceFact *n, const CedgeFact *classEdge) {
+            putEdges(output, n, classEdge, Cline::kOtherParent);
+        });
     }
 
     std::fputs("\n// Containment relationships\n\n", output);
@@ -153,10 +167,12 @@ void Clayout::ta(FILE *output, int indent, CinstanceFact *root, const char *inpu
         root, indent, [&](CinstanceFact *n, int depth) { vellumContains(output, n, depth); }, nothing);
 
     std::fputs("\n// Edges of entity classes\n\n", output);
-    walkTree(root, [&](CinstanceFact *n) { putEdges(output, n, Cline::kEdge); });
+    withClassEdges(
+        [&](CinstanceFact *n, const CedgeFact *classEdge) { putEdges(output, n, classEdge, Cline::kEdge); });
 
     std::fputs("\nFACT ATTRIBUTE :\n\n", output);
     walkTree(root, [&](CinstanceFact *n) { vellumAttribute(output, n); });
-    walkTree(root, [&](CinstanceFact *n) { vellumEdgeAttributes(output, n); });
+    withClassEdges(
+        [&](CinstanceFact *n, const CedgeFact *classEdge) { vellumEdgeAttributes(output, n, classEdge); });
     walkTree(root, [](CinstanceFact *n) { n->m_flags &= ~(kFlagWritten | kFlagContained); });
 }
