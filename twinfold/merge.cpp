@@ -417,7 +417,8 @@ private:
 
     // Begins comparing a with b: true when a frame was opened for it, false
     // when the comparison was decided at once (matched then tells how).
-    bool open(CinstanceFact *a, CinstanceFact *b, bool &matched);
+    // attributesAgree: a candidate's attributes were compared already.
+    bool open(CinstanceFact *a, CinstanceFact *b, bool &matched, bool attributesAgree = false);
     // Pairs the frame's next containment edge, or begins the comparison that
     // decides it; a frame with no edge left is closed as matched.
     void pairNextEdge(Cframe &f, bool &matched);
@@ -433,10 +434,11 @@ private:
     std::vector<CinstanceFact *> m_pending;
 };
 
-bool CsubtreeComparison::open(CinstanceFact *a, CinstanceFact *b, bool &matched)
+bool CsubtreeComparison::open(CinstanceFact *a, CinstanceFact *b, bool &matched, bool attributesAgree)
 {
     matched = a == b;
-    if (a == b || a == nullptr || b == nullptr || a->compareAttrs(b, true)) return false;
+    if (a == b || a == nullptr || b == nullptr || (!attributesAgree && a->compareAttrs(b, true)))
+        return false;
     for (CedgeFact *e = a->m_pFirstOut; e; e = e->m_pOutNext) e->m_pMatch = nullptr;
     if (!m_global.m_union && a->m_outDegree != b->m_outDegree) return false;
     stampTwin(b, a, m_global);
@@ -503,7 +505,7 @@ void CsubtreeComparison::waitFor(Cframe &f, Cwait what, CedgeFact *ea, bool &mat
     f.m_pEa = ea;
     f.m_wait = what;
     // Opening a frame may move the frames: f is not used after it.
-    open(ea->m_pTo, f.m_pEb->m_pTo, matched);
+    open(ea->m_pTo, f.m_pEb->m_pTo, matched, what == Cwait::kCandidate);
 }
 
 bool CsubtreeComparison::takeResult(Cframe &f, bool matched)

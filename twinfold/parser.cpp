@@ -11,11 +11,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <vector>
 
 namespace {
 
@@ -156,27 +156,7 @@ bool CririraParser::echoMappedLines(int lines)
     return true;
 }
 
-// A token is read in three steps: what lies between tokens is passed over,
-// a single-character token is taken whole, and anything else is read as a
-// quoted string or a word.
-CtokenKind CririraParser::getToken(char *buffer)
-{
-    int c;
-    if (!skipToToken(c)) return kTokenError;
-    switch (c) {
-    case EOF: return m_readFailed ? kTokenError : kTokenEnd;
-    case '{': return kTokenOpenBrace;
-    case '}': return kTokenCloseBrace;
-    case '(': return kTokenOpenParen;
-    case ')': return kTokenCloseParen;
-    case '=': return kTokenEquals;
-    case '\0': invalid(); return kTokenError;
-    case '"': return readQuoted(buffer);
-    default: return readWord(c, buffer);
-    }
-}
-
-bool CririraParser::skipToToken(int &c)
+inline bool CririraParser::skipToToken(int &c)
 {
     for (;;) {
         c = nextChar();
@@ -198,6 +178,26 @@ bool CririraParser::skipToToken(int &c)
                 return false;
             }
         if (c == '\n') countLine();
+    }
+}
+
+// A token is read in three steps: what lies between tokens is passed over,
+// a single-character token is taken whole, and anything else is read as a
+// quoted string or a word.
+CtokenKind CririraParser::getToken(char *buffer)
+{
+    int c;
+    if (!skipToToken(c)) return kTokenError;
+    switch (c) {
+    case EOF: return m_readFailed ? kTokenError : kTokenEnd;
+    case '{': return kTokenOpenBrace;
+    case '}': return kTokenCloseBrace;
+    case '(': return kTokenOpenParen;
+    case ')': return kTokenCloseParen;
+    case '=': return kTokenEquals;
+    case '\0': invalid(); return kTokenError;
+    case '"': return readQuoted(buffer);
+    default: return readWord(c, buffer);
     }
 }
 
@@ -271,8 +271,9 @@ CtokenKind CririraParser::readQuoted(char *buffer)
 
 CtokenKind CririraParser::readWord(int first, char *buffer)
 {
-    int length = 0;
-    if (!store(buffer, length, first)) return kTokenError;
+    // The first character is neither NUL nor one too many.
+    buffer[0] = char(first);
+    int length = 1;
     // A character that ends the word is left for the next token; one that
     // may not come next (NUL, or one too many) is taken alone by store,
     // which reports it.
