@@ -16,9 +16,8 @@ enum { kCategorySchema = 1, kCategoryInstance = 2 };
 
 int nodeCategory(const CinstanceFact *node);
 
-// What a node table counts of the nodes added to it. Each time the total
-// reaches a multiple of the slot count it cautions on standard error, as
-// the chains are then as long as that multiple on average.
+// What a node table counts of the nodes added to it; each time the total
+// reaches a multiple of the slot count, it cautions on standard error.
 class CtableCounts {
 public:
     // Zero counts for a table of the given number of slots.

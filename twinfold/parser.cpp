@@ -576,14 +576,18 @@ void CririraParser::visitNodes()
 {
     // The order of the chains: slot, then reading order from the last.
     struct Cplace {
-        uint64_t m_key;
-        CinstanceFact *m_pNode;
-        bool operator<(const Cplace &other) const { return m_key < other.m_key; }
+        uint32_t m_slot;
+        uint32_t m_read;
+        Cref<CinstanceFact> m_pNode;
+        bool operator<(const Cplace &other) const
+        {
+            return m_slot != other.m_slot ? m_slot < other.m_slot : m_read > other.m_read;
+        }
     };
     std::vector<Cplace> ordered;
     for (uint32_t i = 0; i < m_readOrder.size(); ++i) {
         CinstanceFact *node = m_readOrder[i];
-        if (settle(node)) ordered.push_back({uint64_t(tableSlot(node)) << 32 | ~i, node});
+        if (settle(node)) ordered.push_back({tableSlot(node), i, node});
     }
     std::sort(ordered.begin(), ordered.end());
     // In table order the nodes lie far apart: each is fetched some steps
@@ -591,7 +595,7 @@ void CririraParser::visitNodes()
     // steps later, so that the fetches overlap.
     constexpr size_t kNodeAhead = 8, kFieldsAhead = 4;
     for (size_t k = 0; k < ordered.size(); ++k) {
-        if (k + kNodeAhead < ordered.size()) __builtin_prefetch(ordered[k + kNodeAhead].m_pNode);
+        if (k + kNodeAhead < ordered.size()) __builtin_prefetch(ordered[k + kNodeAhead].m_pNode.get());
         if (k + kFieldsAhead < ordered.size()) {
             const CinstanceFact *ahead = ordered[k + kFieldsAhead].m_pNode;
             __builtin_prefetch(ahead->m_pFirstSetting.get());
