@@ -200,6 +200,7 @@ void Cglobal::preprocessNode(CinstanceFact *node)
         std::vector<char> key(length);
         if (emit_attributes(node, key.data()) != length) internalError("emit_attributes length");
         m_candidates.add(node, key.data());
+        m_candidateOrder.push_back({m_candidates.checksum(key.data()), node});
     } else if (node->m_flags & kFlagFileName) {
         m_renames.add(node);
     }
@@ -208,7 +209,24 @@ void Cglobal::preprocessNode(CinstanceFact *node)
 void Cglobal::twinfold()
 {
     m_deleted = 0;
-    m_candidates.visitfirst(*this);
+    // The chains of the candidates table, slot by slot and each newest
+    // first, as visitfirst hands them out, are taken from the order the
+    // candidates were added in: walking a chain reads its nodes one after
+    // the other, each far from the last.
+    std::stable_sort(m_candidateOrder.begin(), m_candidateOrder.end(),
+                     [](const Ccandidate &a, const Ccandidate &b) { return a.m_slot < b.m_slot; });
+    std::vector<CinstanceFact *> chain;
+    for (size_t end = 0; end < m_candidateOrder.size();) {
+        const size_t begin = end;
+        while (end < m_candidateOrder.size() &&
+               m_candidateOrder[end].m_slot == m_candidateOrder[begin].m_slot)
+            ++end;
+        chain.clear();
+        for (size_t i = end; i-- > begin;) chain.push_back(m_candidateOrder[i].m_pNode);
+        mergeChain(chain);
+    }
+    m_candidateOrder.clear();
+    m_candidateOrder.shrink_to_fit();
     m_candidates.discard();
     if (m_verbose >= 1) {
         timenow();
@@ -216,11 +234,8 @@ void Cglobal::twinfold()
     }
 }
 
-void Cglobal::visit(CinstanceFact *chainHead)
+void Cglobal::mergeChain(const std::vector<CinstanceFact *> &chain)
 {
-    std::vector<CinstanceFact *> chain;
-    for (CinstanceFact *n = chainHead; n; n = n->m_pHashNext) chain.push_back(n);
-
     if (m_verbose >= 3) {
         std::fputs("Considering merging the following nodes:\n\n", m_pDump);
         for (CinstanceFact *n : chain)
@@ -240,7 +255,14 @@ void Cglobal::visit(CinstanceFact *chainHead)
     std::vector<std::vector<CinstanceFact *>> groups;
     std::vector<size_t> group(chain.size()), place(chain.size());
     for (size_t i = 0; i < chain.size(); ++i) {
-        if (i + kAhead < chain.size()) fetchAhead(chain[i + kAhead]);
+        // Without the union flag the key reads the children too.
+        if (i + 2 * kAhead < chain.size()) __builtin_prefetch(chain[i + 2 * kAhead]);
+        if (i + kAhead < chain.size()) {
+            if (m_union)
+                fetchAhead(chain[i + kAhead]);
+            else
+                fetchSubtree(chain[i + kAhead]);
+        }
         auto [it, added] = groupOfKey.try_emplace(groupKey(chain[i]), groups.size());
         if (added) groups.emplace_back();
         group[i] = it->second;

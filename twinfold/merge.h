@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // Writes the verbose time stamp "TwinFold: hh:mm:ss " on standard error.
 void timenow();
@@ -20,10 +21,10 @@ size_t emit_attributes(const Cfact *node, char *buffer);
 
 class CsubtreeComparison;
 
-class Cglobal : public Cvisithash {
+class Cglobal {
 public:
     Cglobal(int verbosity, bool unionHeaders);
-    ~Cglobal() override;
+    ~Cglobal();
 
     static void timenow() { ::timenow(); }
     void check_maxno(const char *name);
@@ -33,7 +34,8 @@ public:
     // renaming table.
     static bool entersTable(const CinstanceFact *node);
     void twinfold();
-    void visit(CinstanceFact *chainHead) override;
+    // Merges one chain of the candidates table, given in chain order.
+    void mergeChain(const std::vector<CinstanceFact *> &chain);
     // True when one of the two nodes lies in the other's subtree.
     bool nested(const CinstanceFact *a, const CinstanceFact *b) const;
     // Moves edge onto the target to, unless the source already has an edge
@@ -51,6 +53,12 @@ public:
     bool m_union = true;
     int m_deleted = 0;
     Chash m_candidates;
+    // The candidates with their slots, in the order they were added.
+    struct Ccandidate {
+        uint32_t m_slot;
+        Cref<CinstanceFact> m_pNode;
+    };
+    std::vector<Ccandidate> m_candidateOrder;
     Chash m_renames;
     // Every edge of the graph by source, label and target: the graph never
     // holds two edges with the same three.
