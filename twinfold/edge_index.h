@@ -28,8 +28,10 @@ public:
     // most this many edges, else along its target's in list when that does;
     // only edges between two nodes with more edges each are entered into
     // the table. Most edges are not: a file holds many entities, each
-    // contained once.
-    static constexpr uint32_t kListed = 8;
+    // contained once. A node's edges are mostly read together and lie
+    // together, so that walking a list of this many costs less than the
+    // table's slot, which no cache holds, and entering the edge there.
+    static constexpr uint32_t kListed = 16;
 
     // The live edge from, label, to; null when there is none.
     CedgeFact *find(const CinstanceFact *from, const char *label, const CinstanceFact *to) const;

@@ -320,16 +320,17 @@ std::vector<std::string> edgesLabelled(Cglobal &global, const char *label)
 
 }  // namespace
 
-// Every edge between twelve nodes that each call all twelve, stated twice
-// (the second time with an attribute): with every key of the edge table one
-// and the same, each statement still reads into its own edge, none is lost
-// and none doubled.
+// Every edge between nodes that each call all of them, more than the edge
+// index lists, stated twice (the second time with an attribute): with every
+// key of the edge table one and the same, each statement still reads into
+// its own edge, none is lost and none doubled.
 TEST(Parser, EdgesWhoseKeysCollideInTheEdgeTableAreAllKept)
 {
+    constexpr int kNodes = int(CedgeIndex::kListed) + 4;
     std::string facts, attributes = "FACT ATTRIBUTE :\n";
     std::vector<std::string> expected;
-    for (int from = 0; from < 12; ++from)
-        for (int to = 0; to < 12; ++to) {
+    for (int from = 0; from < kNodes; ++from)
+        for (int to = 0; to < kNodes; ++to) {
             const std::string pair = "n" + std::to_string(from) + " n" + std::to_string(to);
             facts += "call " + pair + "\n";
             attributes += "(call " + pair + ") { seen=1 }\n";
