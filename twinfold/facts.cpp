@@ -105,9 +105,12 @@ void internalError(const char *what)
 
 const char *CsharedTexts::share(const char *text)
 {
+    // A shared text given again (an edge made with the label its statement
+    // was looked up by) is found by its address alone.
     for (const char *recent : m_recent)
-        if (recent != nullptr && (recent == text || (recent[0] == text[0] && std::strcmp(recent, text) == 0)))
-            return recent;
+        if (recent == text) return recent;
+    for (const char *recent : m_recent)
+        if (recent != nullptr && recent[0] == text[0] && std::strcmp(recent, text) == 0) return recent;
     uint32_t hash = hashText(text);
     const char *shared = m_texts.find(hash, [&](const char *held) { return std::strcmp(held, text) == 0; });
     if (shared == nullptr) {

@@ -288,7 +288,7 @@ CtokenKind CririraParser::readWord(int first, char *buffer)
     buffer[length] = '\0';
     m_quoted = false;
     if (buffer[0] == '$') {
-        if (std::strcmp(buffer, "$INSTANCE") == 0) return kTokenInstance;
+        if (length == 9 && std::memcmp(buffer, "$INSTANCE", 9) == 0) return kTokenInstance;
         if (strcasecmp(buffer, "$ROOT") != 0) {
             invalid();
             return kTokenError;
@@ -334,6 +334,15 @@ CinstanceFact *CririraParser::findOrCreate(const CnodeName &name)
         m_readOrder.push_back(node);
     } else {
         m_nextInOrder = size_t(node->m_treeEnter) + 1;
+        // The nodes of the blocks to come, with their names just after
+        // them, are fetched a few blocks ahead.
+        constexpr size_t kOrderAhead = 4;
+        if (m_nextInOrder + kOrderAhead < m_readOrder.size()) {
+            const char *ahead =
+                reinterpret_cast<const char *>(m_readOrder[m_nextInOrder + kOrderAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(CinstanceFact));
+        }
     }
     recent = {hash, node};
     return node;
@@ -342,7 +351,8 @@ CinstanceFact *CririraParser::findOrCreate(const CnodeName &name)
 void CririraParser::add(CinstanceFact *node)
 {
     m_table.count(node);
-    if (std::strncmp(node->name(), "@FILE.", 6) == 0) {
+    const char *name = node->name();
+    if (name[0] == '@' && name[1] == 'F' && std::strncmp(name, "@FILE.", 6) == 0) {
         node->m_flags |= kFlagFileName;
         ++m_fileNames;
     }
