@@ -300,7 +300,6 @@ CtokenKind CririraParser::readWord(int first, char *buffer)
 CnodeName CririraParser::named(const char *text, int category) const
 {
     CnodeName name{text, category, hashText(text, category == kCategorySchema ? 1 : 2)};
-    // The name's slot is fetched while the rest of the statement is read.
     m_names.prefetch(name.m_hash);
     return name;
 }

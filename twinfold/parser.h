@@ -100,11 +100,12 @@ public:
     // cycle.
     CstepEnd check_tree(CinstanceFact *node, long &count);
 
-    // The node table: a Chash of 2^bits slots (parse) that every node is
-    // added to as it is first named. Its slots and chains, slot by slot and
-    // each chain newest first, fix the order in which the nodes take their
-    // step after reading, which shows in the output. Only its counts are
-    // kept: the order is worked out from the names and the reading order.
+    // The node table: every node, as it is first named, goes into one of
+    // 2^bits slots (parse) by Chash::checksum of its name. Its slots and
+    // chains, slot by slot and each chain newest first, fix the order in
+    // which the nodes take their step after reading, which shows in the
+    // output; only its counts are kept, and the order is worked out from the
+    // names and the reading order (visitNodes).
     CtableCounts m_table;
     // Lookup by category and name. The table's checksum folds a name into
     // few slots (names such as @12345 share chains by the thousand), so
@@ -148,7 +149,8 @@ private:
     // error.
     bool refill();
     void countLine();
-    // The name of a statement's node, its slot in the name table fetched.
+    // The name of a statement's node, hashed once; what looking it up reads
+    // first is fetched while the rest of the statement is read.
     CnodeName named(const char *text, int category) const;
     CinstanceFact *findOrCreate(const CnodeName &name);
     CinstanceFact *makeRoot(const char *name);
