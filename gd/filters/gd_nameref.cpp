@@ -144,12 +144,12 @@ int gd_nameref_filter(gd_graph *g)
     // The nodes made here are name references, refers-to arcs and copies of
     // literals: none is a syntax arc or an identifier, so the visits pass
     // them over.
-    static constexpr gd_kind_set visited = [] {
+    static constexpr gd_kind_set syntax_arcs_and_identifiers = [] {
         gd_kind_set s = gd_kind_set::where(is_syntax_arc);
         s.add(gIDENTIFIER_NODE);
         return s;
     }();
-    gd_for_each_of_kinds(g, visited, [g](node_ptr i) {
+    gd_for_each_of_kinds(g, syntax_arcs_and_identifiers, [g](node_ptr i) {
         if (kind_of(g, i) == gIDENTIFIER_NODE) {
             identifier_to_name_ref(g, i);
             return;

@@ -10,17 +10,16 @@
 namespace {
 
 constexpr unsigned block_bits = 4;  // a block is 16 records
-constexpr unsigned buckets = gd_kind_set::buckets;
 
 }  // namespace
 
 struct gd_kind_index {
     // The records below curNodePos of each kind.
-    uint64_t count[buckets] = {};
+    uint64_t count[gd_kind_set::buckets] = {};
     // Bit b of marks[k] is set when block b may hold a record of kind k: set
     // whenever a record of the block takes the kind, cleared only by a visit
     // that finds none there.
-    std::vector<uint64_t> marks[buckets];
+    std::vector<uint64_t> marks[gd_kind_set::buckets];
 };
 
 void gd_kind_index_release(gd_kind_index *index)
