@@ -10,6 +10,7 @@
 namespace {
 
 constexpr unsigned block_bits = 4;  // a block is 16 records
+static_assert(uint64_t(1) << block_bits == gd_kind_block_records);
 
 }  // namespace
 
@@ -78,14 +79,6 @@ gd_kind_index *index_of(gd_graph *g)
     return g->kindIndex;
 }
 
-// The visits of every record from `from` up, by a scan.
-bool scan_from(gd_graph *g, uint64_t from, const gd_kind_set &kinds, gd_kind_visit visit, void *context)
-{
-    for (uint64_t i = from; i < g->curNodePos; i++)
-        if (kinds.has(g->nodeBuffer[i].common.type) && !visit(g, (node_ptr)i, context)) return false;
-    return true;
-}
-
 }  // namespace
 
 void gd_kind_index_change(gd_graph *g, node_ptr i, unsigned from, unsigned to)
@@ -120,44 +113,33 @@ uint64_t gd_count_of_kinds(gd_graph *g, const gd_kind_set &kinds)
     return n;
 }
 
-bool gd_visit_kinds(gd_graph *g, const gd_kind_set &kinds, gd_kind_visit visit, void *context)
+uint64_t gd_next_block_of_kinds(gd_graph *g, const gd_kind_set &kinds, uint64_t block)
 {
-    if (gd_count_of_kinds(g, kinds) == 0) return true;
-    uint64_t block = 0;
     for (;;) {
-        // A visit may make records, which moves the buffer and can grow the
-        // marks, or leave the graph without its index: both are read afresh.
-        gd_kind_index *index = g->kindIndex;
-        if (!index) return scan_from(g, block << block_bits, kinds, visit, context);
-        if ((block << block_bits) >= g->curNodePos) return true;
-
-        // The next block at or after `block` marked for one of the kinds.
+        if ((block << block_bits) >= g->curNodePos) return gd_no_kind_block;
+        const gd_kind_index *index = g->kindIndex;
+        if (!index) return block;
         const size_t word = block / 64;
         uint64_t marked = 0;
         kinds.for_each([&](unsigned b) {
             if (word < index->marks[b].size()) marked |= index->marks[b][word];
         });
         marked &= ~uint64_t(0) << (block % 64);
-        if (marked == 0) {
-            block = (word + 1) * 64;
-            continue;
+        if (marked != 0) {
+            block = word * 64 + (unsigned)__builtin_ctzll(marked);
+            return (block << block_bits) < g->curNodePos ? block : gd_no_kind_block;
         }
-        block = word * 64 + (unsigned)__builtin_ctzll(marked);
-
-        // The block loses its marks for these kinds, and each record of one
-        // of them found in it marks it again before it is visited; a record
-        // that takes one of them during a visit marks it through the store.
-        const uint64_t bit = uint64_t(1) << (block % 64);
-        kinds.for_each([&](unsigned b) {
-            if (word < index->marks[b].size()) index->marks[b][word] &= ~bit;
-        });
-        const uint64_t end = (block + 1) << block_bits;
-        for (uint64_t i = block << block_bits; i < end && i < g->curNodePos; i++) {
-            const unsigned k = g->nodeBuffer[i].common.type;
-            if (!kinds.has(k)) continue;
-            if (g->kindIndex && !mark_block(*g->kindIndex, gd_kind_set::bucket_of(k), i)) drop_index(g);
-            if (!visit(g, (node_ptr)i, context)) return false;
-        }
-        block++;
+        block = (word + 1) * 64;
     }
+}
+
+void gd_unmark_block(gd_graph *g, const gd_kind_set &kinds, uint64_t block)
+{
+    gd_kind_index *index = g->kindIndex;
+    if (!index) return;
+    const size_t word = block / 64;
+    const uint64_t bit = uint64_t(1) << (block % 64);
+    kinds.for_each([&](unsigned b) {
+        if (word < index->marks[b].size()) index->marks[b][word] &= ~bit;
+    });
 }

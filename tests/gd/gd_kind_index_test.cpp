@@ -124,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, KindIndexVisits, testing::ValuesIn(visit_cases),
                              return std::string(c.param.name);
                          });
 
+// A kind in every other record is visited by reading every record, in the
+// same order and with the same records made or converted ahead included.
+TEST(KindIndex, AKindThatIsEverywhereIsVisitedAsAScanWould)
+{
+    std::string text;
+    for (int i = 0; i < 40; i++) text += std::to_string(i) + (i % 2 == 0 ? " goto_stmt\n" : " integer_cst\n");
+    gd_graph g = compile_text_graph(text);
+    std::vector<node_ptr> visited;
+    gd_for_each_of_kinds(&g, {gGOTO_STMT}, [&](node_ptr i) {
+        visited.push_back(i);
+        if (i == 4) {
+            gd_set_kind(&g, 9, gGOTO_STMT);
+            gd_set_kind(&g, 1, gGOTO_STMT);
+            gd_set_kind(&g, 20, gRETURN_STMT);
+            gd_clear_node(&g, newNode(&g), gGOTO_STMT);
+        }
+    });
+    std::vector<node_ptr> expected = {0, 2, 4, 6, 8, 9};
+    for (node_ptr i = 10; i < 40; i += 2)
+        if (i != 20) expected.push_back(i);
+    expected.push_back(40);
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(gd_count_of_kinds(&g, {gGOTO_STMT}), 22u);
+    deallocate_gd_graph(g);
+}
+
 TEST(KindIndex, AKindThatIsNowhereIsNeverVisited)
 {
     gd_graph g = constants_with_gotos();

@@ -25,28 +25,57 @@
 // The number of records below curNodePos whose kind is in `kinds`.
 uint64_t gd_count_of_kinds(gd_graph *g, const gd_kind_set &kinds);
 
-// Calls visit(g, i, context) for every record i whose kind is in `kinds`, in
-// ascending order as described above, while visit returns true; returns false
-// when a visit returned false. Without memory for the index it scans every
-// record, with the same visits.
-bool gd_visit_kinds(gd_graph *g, const gd_kind_set &kinds, gd_kind_visit visit, void *context);
+// The blocks of records that the index marks, 16 records each.
+inline constexpr uint64_t gd_kind_block_records = 16;
+// No further block: the visits are over.
+inline constexpr uint64_t gd_no_kind_block = UINT64_MAX;
 
-// The same with a callable visit(i), which returns bool (go on) or nothing.
+// The first block at or after `block` that may hold a record whose kind is in
+// `kinds` and lies below curNodePos, or gd_no_kind_block. Without the index
+// (no memory for it) every block may.
+uint64_t gd_next_block_of_kinds(gd_graph *g, const gd_kind_set &kinds, uint64_t block);
+// Takes the marks of `kinds` off `block`, which was found to hold none of them.
+void gd_unmark_block(gd_graph *g, const gd_kind_set &kinds, uint64_t block);
+
+// Calls visit(i) for every record i whose kind is in `kinds`, in ascending
+// order as described above, while visit returns true (a visit that returns
+// nothing goes on); returns false when a visit returned false.
 template <class Visit> bool gd_for_each_of_kinds(gd_graph *g, const gd_kind_set &kinds, Visit &&visit)
 {
-    using V = std::remove_reference_t<Visit>;
-    return gd_visit_kinds(
-        g, kinds,
-        [](gd_graph *, node_ptr i, void *context) {
-            V &v = *static_cast<V *>(context);
-            if constexpr (std::is_void_v<decltype(v(i))>) {
-                v(i);
-                return true;
-            } else {
-                return bool(v(i));
-            }
-        },
-        const_cast<void *>(static_cast<const void *>(&visit)));
+    auto go_on_after = [&](uint64_t i) {
+        if constexpr (std::is_void_v<decltype(visit(node_ptr(i)))>) {
+            visit(node_ptr(i));
+            return true;
+        } else {
+            return bool(visit(node_ptr(i)));
+        }
+    };
+    auto of_the_kinds = [&](uint64_t i) { return kinds.has(g->nodeBuffer[i].common.type); };
+    // A visit may make records, which moves the buffer and the end: both are
+    // read afresh.
+    const uint64_t count = gd_count_of_kinds(g, kinds);
+    if (count == 0) return true;
+    // Kinds that fill a quarter of the records lie in nearly every block:
+    // reading every record then costs less than finding the blocks.
+    if (count >= g->curNodePos / 4) {
+        for (uint64_t i = 0; i < g->curNodePos; i++)
+            if (of_the_kinds(i) && !go_on_after(i)) return false;
+        return true;
+    }
+    for (uint64_t block = 0; (block = gd_next_block_of_kinds(g, kinds, block)) != gd_no_kind_block; block++) {
+        const uint64_t first = block * gd_kind_block_records, end = first + gd_kind_block_records;
+        bool held = false;
+        for (uint64_t i = first; i < end && i < g->curNodePos; i++) {
+            if (!of_the_kinds(i)) continue;
+            held = true;
+            if (!go_on_after(i)) return false;
+        }
+        // A block that held one of the kinds keeps its marks: a visit may
+        // have given one of them to another record of it. One that held none
+        // had no visit that could change a kind there.
+        if (!held) gd_unmark_block(g, kinds, block);
+    }
+    return true;
 }
 
 // Releases a graph's index (deallocate_gd_graph does).

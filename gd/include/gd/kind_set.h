@@ -57,7 +57,3 @@ private:
     static constexpr unsigned words = (buckets + 63) / 64;
     uint64_t words_[words] = {};
 };
-
-// A visit of one record of a set of kinds, with what its caller gave it;
-// false ends the visits.
-typedef bool (*gd_kind_visit)(gd_graph *g, node_ptr i, void *context);
