@@ -101,8 +101,11 @@ Cstatements statementsOf(const std::string &text)
         for (CtokenKind kind; (kind = reader.getToken(token)) != kTokenEnd && kind != kTokenError;)
             tokens.emplace_back(kind, kind == kTokenWord ? token : "");
     }
+    // A word is spelled with its length, so that a word holding the mark
+    // itself cannot spell as two words, or two as one.
     auto spell = [&](size_t i) {
-        if (tokens[i].first == kTokenWord) return "\x1f" + tokens[i].second;
+        if (tokens[i].first == kTokenWord)
+            return "\x1f" + std::to_string(tokens[i].second.size()) + ":" + tokens[i].second;
         if (tokens[i].first == kTokenInstance) return std::string("\x1f$INSTANCE");
         return "\x1f<" + std::to_string(int(tokens[i].first)) + ">";
     };
