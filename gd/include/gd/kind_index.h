@@ -55,9 +55,10 @@ template <class Visit> bool gd_for_each_of_kinds(gd_graph *g, const gd_kind_set 
     // read afresh.
     const uint64_t count = gd_count_of_kinds(g, kinds);
     if (count == 0) return true;
-    // Kinds that fill a quarter of the records lie in nearly every block:
-    // reading every record then costs less than finding the blocks.
-    if (count >= g->curNodePos / 4) {
+    // Kinds with a record in every block of records on the average lie in
+    // nearly every block: reading every record then costs less than finding
+    // the blocks.
+    if (count >= g->curNodePos / gd_kind_block_records) {
         for (uint64_t i = 0; i < g->curNodePos; i++)
             if (of_the_kinds(i) && !go_on_after(i)) return false;
         return true;
