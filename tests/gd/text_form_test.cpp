@@ -236,6 +236,61 @@ TEST(TextForm, HashGivesExactlyTheSlotsAsked)
     }
 }
 
+// Words, values and quoted texts end at their own bytes wherever they fall
+// in the line: tab and CR part words as a space does, and the other bytes
+// below 0x21 (0x01, 0x0b, 0x1f) stay inside a word or a text, as do a quote
+// or a backslash after a backslash. The line is shifted a byte at a time
+// over the first seventeen places, with every kind of byte at every place
+// of the text.
+TEST(TextForm, WordsAndTextsEndAtTheirOwnBytesWhereverTheyFall)
+{
+    // A byte of the text, as the line spells it and as the dump shows it.
+    struct text_byte {
+        const char *in, *dumped;
+    };
+    const text_byte bytes[] = {{"a", "a"},        {"\\\"", "\\\""},  {"\\\\", "\\\\"},
+                               {"\x01", "\\x01"}, {"\x0b", "\\x0b"}, {"\x1f", "\\x1f"},
+                               {"\t", "\\t"},     {"=", "="},        {"\\x41", "A"}};
+    const int kinds_of_byte = sizeof bytes / sizeof bytes[0];
+    const char *const separators[] = {" ", "\t", "\r", " \t\r "};
+    for (int shift = 0; shift < 17; shift++)
+        for (const char *sep : separators) {
+            std::string in_text, dumped_text;
+            for (int i = 0; i < shift; i++) {
+                const text_byte &b = bytes[(i * 5 + shift) % kinds_of_byte];
+                in_text += b.in;
+                dumped_text += b.dumped;
+            }
+            const std::string line = std::string(shift, ' ') + "0" + sep + "identifier_node" + sep +
+                                     "strg=\"" + in_text + "\"" + sep +
+                                     "lngt=" + std::to_string(100 + shift) + sep + "# end\n";
+            gd_graph g = compile_text_graph(line);
+            EXPECT_EQ(gd_text_dump(&g), "0 identifier_node strg=\"" + dumped_text +
+                                            "\" lngt=" + std::to_string(100 + shift) + "\n")
+                << line;
+            EXPECT_EQ(g.hashTableLen, 13u) << line;  // one string field
+            deallocate_gd_graph(g);
+
+            // A byte below 0x21 that is no blank stays in the word it is in.
+            const std::string pad(shift, ' ');
+            const struct {
+                std::string text, error;
+            } broken[] = {
+                {pad + "0" + sep + "identifier\x0bnode", "line 1: unknown kind identifier\x0bnode"},
+                {pad + "0 identifier_node" + sep + "ln\x1fgt=1",
+                 "line 1: no field ln\x1fgt in t_identifier_node"},
+                {pad + "0 identifier_node" + sep + "lngt=1\x01" + sep, "line 1: bad value 1\x01 for lngt"},
+                {pad + "0 identifier_node" + sep + "strg=\"" + in_text, "line 1: unterminated string"},
+            };
+            for (const auto &c : broken) {
+                gd_graph none = gd_empty_graph();
+                std::string error;
+                EXPECT_FALSE(gd_text_compile(c.text, &none, &error)) << c.text;
+                EXPECT_EQ(error, c.error) << c.text;
+            }
+        }
+}
+
 TEST(TextForm, EmptyTextIsTheEmptyGraph)
 {
     gd_graph g = compile_text_graph("# nothing\n\n");
