@@ -543,6 +543,31 @@ str_ptr gd_add_mem(gd_graph *g, const char *newstring, unsigned long nbytes)
     return at;
 }
 
+str_ptr gd_index_pool(gd_graph *g)
+{
+    // Offsets past the range of str_ptr cannot be held in the table.
+    if (g->curStringPos > (uint32_t)INT32_MAX) return 0;
+    if (g->hashTableLen == 0) return g->curStringPos > 0 ? 0 : -1;
+    // No two texts are alike, so each goes to the first free slot on its
+    // probe path. Keys of one length whose first and last bytes agree share
+    // a path, and slots are never cleared: per path, the number of its first
+    // slots known to be taken lets each text start where the one before it
+    // on that path went, instead of walking the path from its start.
+    std::unordered_map<uint64_t, uint64_t> taken;
+    for (uint32_t off = 0; off < g->curStringPos;) {
+        const char *text = g->stringBuffer + off;
+        const unsigned long nbytes = strnlen(text, g->curStringPos - off) + 1;
+        const probe_path path = path_of(text, nbytes, g->hashTableLen);
+        uint64_t &position = taken[path.h0 << 32 | path.step];
+        while (position < path.length && g->hashTable[path.slot_at(position)] != -1) position++;
+        if (position == path.length) return (str_ptr)off;
+        g->hashTable[path.slot_at(position)] = (int32_t)off;
+        position++;
+        off += (uint32_t)nbytes;
+    }
+    return -1;
+}
+
 str_ptr gd_add_string(gd_graph *g, const char *newstring)
 {
     return gd_add_mem(g, newstring, strlen(newstring) + 1);

@@ -176,6 +176,8 @@ TEST(TextForm, ErrorsNameTheLine)
         // one offset.
         {"0 var_decl\n1 var_decl srcf=\"a\0b\""s, "line 2: a string cannot hold a NUL"},
         {"0 var_decl\n0 var_decl", "line 2: node 0 is already on line 1"},
+        // The line that gave the index first, however the second spells it.
+        {"# c\n\n007 var_decl\n1 var_decl\n7 var_decl", "line 5: node 7 is already on line 3"},
         {"x var_decl", "line 1: expected a node index or a directive, got x"},
         {"-1 var_decl", "line 1: expected a node index or a directive, got -1"},
         {"0", "line 1: node 0 has no kind"},
@@ -184,6 +186,12 @@ TEST(TextForm, ErrorsNameTheLine)
         {"hash 0\n0 identifier_node strg=\"a\"", "line 2: the hash table has no room for \"a\""},
         {"hash 1\n0 identifier_node strg=\"a\"\n\n1 identifier_node strg=\"b\"",
          "line 4: the hash table has no room for \"b\""},
+        // A text the table has no room for is named at the line that gave it
+        // first; an error of a later line comes first.
+        {"hash 1\n0 identifier_node strg=\"a\"\n1 var_decl srcf=\"a\"\n2 identifier_node strg=\"b\"\n"
+         "3 identifier_node strg=\"b\"",
+         "line 4: the hash table has no room for \"b\""},
+        {"hash 0\n0 identifier_node strg=\"a\"\n1 nonsense", "line 3: unknown kind nonsense"},
         // Numbers a field cannot hold.
         {"0 var_decl name=99999999999", "line 1: value 99999999999 does not fit name"},
         {"0 var_decl chan=2147483648", "line 1: value 2147483648 does not fit chan"},

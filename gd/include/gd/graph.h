@@ -317,6 +317,13 @@ str_ptr gd_lookup_mem(gd_graph *g, const char *string, unsigned long nbytes);
 str_ptr gd_lookup_string(gd_graph *g, const char *string);
 str_ptr gd_add_mem(gd_graph *g, const char *newstring, unsigned long nbytes);
 str_ptr gd_add_string(gd_graph *g, const char *newstring);
+// Indexes the texts of the pool, lying back to back from offset 0 to
+// curStringPos each with its NUL and no two alike, in the graph's empty
+// hash table, in the order they lie: each goes where gd_add_mem would have
+// put it, had they been added one by one. Returns -1, or the offset of the
+// first text whose probe path finds no free slot (the table keeps its size);
+// a pool that passes the offsets' range refuses its first text.
+str_ptr gd_index_pool(gd_graph *g);
 // Releases a graph's poolIndex (deallocate_gd_graph does).
 void gd_pool_index_release(gd_pool_index *index);
 

@@ -52,10 +52,10 @@ TEST_F(Programs, ALargeGraphRoundTrips)
     EXPECT_EQ(d.err, "");
 }
 
-// gdtext reads a file in blocks, once for each pass, and a pipe whole: lines
-// across blocks, one longer than several blocks and a last one without its
-// line end make the same graph either way, and an error past the first
-// blocks names its line.
+// gdtext reads a file in blocks and a pipe whole: lines across blocks, one
+// longer than several blocks and a last one without its line end make the
+// same graph either way, and an error past the first blocks names its line,
+// and an index given again there the line in the first block that gave it.
 TEST_F(Programs, ATextReadInBlocksIsTheTextReadWhole)
 {
     std::string text = "root 0\n";
@@ -81,6 +81,17 @@ TEST_F(Programs, ATextReadInBlocksIsTheTextReadWhole)
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, path("bad.gdt") + ":3004: unknown kind nonsense\n");
     EXPECT_FALSE(std::filesystem::exists(path("bad.gd")));
+
+    write("again.gdt", text + "\n0007 integer_cst\n");
+    ProgramRun again = runProgram(GDTEXT, {path("again.gdt"), path("again.gd")});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, path("again.gdt") + ":3004: node 0007 is already on line 9\n");
+    EXPECT_FALSE(std::filesystem::exists(path("again.gd")));
+    test_support::RunSetup again_through_pipe;
+    again_through_pipe.input = text + "\n0007 integer_cst\n";
+    ProgramRun piped = runProgram(GDTEXT, {"/dev/stdin", path("again.gd")}, again_through_pipe);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, "/dev/stdin:3004: node 0007 is already on line 9\n");
 }
 
 TEST_F(Programs, Errors)
