@@ -548,6 +548,8 @@ str_ptr gd_index_pool(gd_graph *g)
     // Offsets past the range of str_ptr cannot be held in the table.
     if (g->curStringPos > (uint32_t)INT32_MAX) return 0;
     if (g->hashTableLen == 0) return g->curStringPos > 0 ? 0 : -1;
+    // Aids kept for another table would answer for that one.
+    if (g->poolIndex) forget_table(*g->poolIndex);
     // No two texts are alike, so each goes to the first free slot on its
     // probe path. Keys of one length whose first and last bytes agree share
     // a path, and slots are never cleared: per path, the number of its first

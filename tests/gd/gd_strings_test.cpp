@@ -287,4 +287,63 @@ TEST(Pool, TheIndexGivesTheSlotsThatWalkingGives)
     }
 }
 
+// Texts indexed all at once from a pool that holds them take the slots that
+// adding them one by one gives, in tables of every kind: prime and not,
+// of one or two slots, and crowded by texts that share one probe path
+// (one length, one first and one last byte). Where adding refuses a text
+// (its path is full and the table had to move), indexing names that text.
+TEST(Pool, IndexingAPoolGivesTheSlotsThatAddingGives)
+{
+    std::vector<std::string> crowded, mixed;
+    for (int k = 0; k < 400; k++) crowded.push_back("v" + std::to_string(10000 + 10 * k) + "z");
+    for (int k = 0; k < 300; k++) mixed.push_back(std::string(k % 9, 'a' + k % 5) + std::to_string(k));
+    mixed.push_back("");
+    mixed.push_back("\xff\x80");
+    const struct {
+        const char *name;
+        const std::vector<std::string> &texts;
+        std::vector<unsigned long> slots;
+    } cases[] = {
+        {"one probe path", crowded, {1, 2, 3, 7, 64, 397, 401, 1024, 7919}},
+        {"many lengths", mixed, {1, 2, 13, 100, 301, 311, 613}},
+    };
+    for (const auto &c : cases)
+        for (unsigned long slots : c.slots) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(slots) + " slots");
+            // A table of one slot is allocated with two, as gdtext does.
+            auto with_slots = [slots](unsigned long bytes) {
+                gd_graph g = pool(bytes, slots < 2 ? 2 : slots);
+                g.hashTableLen = (uint32_t)slots;
+                return g;
+            };
+            // One by one, as far as the table keeps its size.
+            gd_graph added = with_slots(64);
+            str_ptr refused = -1;
+            for (const std::string &t : c.texts) {
+                const str_ptr at = (str_ptr)added.curStringPos;
+                if (gd_add_mem(&added, t.c_str(), t.size() + 1) < 0 || added.hashTableLen != slots) {
+                    refused = at;
+                    break;
+                }
+            }
+            // All at once, from the same texts back to back.
+            std::string bytes;
+            for (const std::string &t : c.texts) bytes.append(t.c_str(), t.size() + 1);
+            gd_graph indexed = with_slots(bytes.size() + 2);
+            memcpy(indexed.stringBuffer, bytes.data(), bytes.size());
+            indexed.curStringPos = (uint32_t)bytes.size();
+            EXPECT_EQ(gd_index_pool(&indexed), refused);
+            if (refused < 0) {
+                ASSERT_EQ(indexed.hashTableLen, added.hashTableLen);
+                EXPECT_EQ(std::vector<int32_t>(indexed.hashTable, indexed.hashTable + slots),
+                          std::vector<int32_t>(added.hashTable, added.hashTable + slots));
+                for (const std::string &t : c.texts)
+                    EXPECT_EQ(gd_lookup_string(&indexed, t.c_str()), gd_lookup_string(&added, t.c_str()))
+                        << t;
+            }
+            deallocate_gd_graph(added);
+            deallocate_gd_graph(indexed);
+        }
+}
+
 }  // namespace
