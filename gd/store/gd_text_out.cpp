@@ -24,24 +24,33 @@ char *decimal_digits(uint64_t v, char *end)
     return end;
 }
 
+// The digits of the largest uint64_t.
+constexpr size_t longest_decimal = 20;
+
 }  // namespace
 
+// A number's digits go straight into the buffer, which first hands over what
+// it holds if the longest would not fit.
 void text_put_uint(gd_text_out &o, uint64_t v)
 {
-    char digits[24];
-    char *end = digits + sizeof digits;
-    char *start = decimal_digits(v, end);
-    text_put(o, std::string_view(start, (size_t)(end - start)));
+    if (sizeof o.bytes - o.used < longest_decimal) text_drain(o);
+    if (v < 10) {
+        o.bytes[o.used++] = (char)('0' + v);
+        return;
+    }
+    size_t count = 2;
+    for (uint64_t ten_power = 100; count < longest_decimal && v >= ten_power; ten_power *= 10) count++;
+    o.used += count;
+    decimal_digits(v, o.bytes + o.used);
 }
 
 void text_put_int(gd_text_out &o, int64_t v)
 {
-    char digits[24];
-    char *end = digits + sizeof digits;
+    if (v >= 0) return text_put_uint(o, (uint64_t)v);
+    if (o.used == sizeof o.bytes) text_drain(o);
+    o.bytes[o.used++] = '-';
     // The magnitude in unsigned arithmetic: -INT64_MIN does not fit.
-    char *start = decimal_digits(v < 0 ? 0 - (uint64_t)v : (uint64_t)v, end);
-    if (v < 0) *--start = '-';
-    text_put(o, std::string_view(start, (size_t)(end - start)));
+    text_put_uint(o, 0 - (uint64_t)v);
 }
 
 void text_put_hex(gd_text_out &o, uint64_t v)

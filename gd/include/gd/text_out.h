@@ -34,6 +34,30 @@ inline gd_text_out::~gd_text_out()
     text_drain(*this);
 }
 
+// Copies n bytes, n at most 16, without a call: most pieces are a few bytes
+// long, where a call to memcpy costs more than the copy. Two loads that may
+// overlap cover each length, and neither reads outside the source.
+inline void text_copy_short(char *to, const char *from, size_t n)
+{
+    if (n >= 8) {
+        uint64_t head, tail;
+        memcpy(&head, from, 8);
+        memcpy(&tail, from + n - 8, 8);
+        memcpy(to, &head, 8);
+        memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        memcpy(&head, from, 4);
+        memcpy(&tail, from + n - 4, 4);
+        memcpy(to, &head, 4);
+        memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 inline void text_put(gd_text_out &o, std::string_view s)
 {
     if (s.size() > sizeof o.bytes - o.used) {
@@ -43,7 +67,10 @@ inline void text_put(gd_text_out &o, std::string_view s)
             return;
         }
     }
-    memcpy(o.bytes + o.used, s.data(), s.size());
+    if (s.size() <= 16)
+        text_copy_short(o.bytes + o.used, s.data(), s.size());
+    else
+        memcpy(o.bytes + o.used, s.data(), s.size());
     o.used += s.size();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 #include "gd/kind_table.h"
 
@@ -106,7 +107,7 @@ void report_unknown_choice(FILE *err, const choice_texts &c, node_ptr n, int64_t
 // A field's line in the node dump: everything before the value, and how the
 // value is shown.
 struct dump_view {
-    const char *prefix = nullptr;
+    std::string_view prefix;
     dump_form form = dump_form::none;
     const choice_texts *choice = nullptr;
     left_out omit = left_out::never;
