@@ -38,7 +38,7 @@ enum CtokenKind {
     kTokenError,     // reported already
 };
 
-class CririraParser : public Cvisithash {
+class CririraParser {
 public:
     static constexpr int kTokenMax = 1024;
 
@@ -87,7 +87,7 @@ public:
     // visit, that part.
     void visitNodes();
     bool settle(CinstanceFact *node);
-    void visit(CinstanceFact *node) override;
+    void visit(CinstanceFact *node);
     // The node's slot in the node table.
     uint32_t tableSlot(const CinstanceFact *node) const;
     void invalid();
