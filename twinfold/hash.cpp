@@ -50,7 +50,7 @@ void Chash::init(int bits)
     }
 }
 
-uint32_t Chash::accumulate(const char *key)
+uint32_t CtableCounts::accumulate(const char *key)
 {
     uint32_t sum = 0;
     int position = 0;
@@ -65,7 +65,7 @@ uint32_t Chash::accumulate(const char *key)
     return sum;
 }
 
-uint32_t Chash::checksum(const char *key) const
+uint32_t CtableCounts::checksum(const char *key) const
 {
     return accumulate(key) & uint32_t(m_slotCount - 1);
 }

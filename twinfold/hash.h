@@ -1,5 +1,6 @@
-// Chained hash table of nodes: finds nodes by name while parsing and groups
-// nodes for the merge and the renaming.
+// Node tables by the checksum of a name: the counts and slots of the
+// parser's node table and of the merge candidates, and the chained table
+// that groups the file names for the renaming.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,17 @@ enum { kCategorySchema = 1, kCategoryInstance = 2 };
 int nodeCategory(const CinstanceFact *node);
 
 // What a node table counts of the nodes added to it; each time the total
-// reaches a multiple of the slot count, it cautions on standard error.
+// reaches a multiple of the slot count, it cautions on standard error. A
+// table whose order is all that is used of it keeps only these: the slot of
+// a key is its checksum.
 class CtableCounts {
 public:
-    // Zero counts for a table of the given number of slots.
+    // Zero counts for a table of the given number of slots, a power of two.
     void reset(uint64_t slots);
     void count(const CinstanceFact *node);
+
+    uint32_t checksum(const char *key) const;
+    static uint32_t accumulate(const char *key);
 
     uint32_t m_schemaCount = 0;
     uint32_t m_instanceCount = 0;
@@ -48,9 +54,6 @@ public:
     // The head of every non-empty chain, slot by slot.
     void visitfirst(Cvisithash &visitor);
     void discard();
-
-    uint32_t checksum(const char *key) const;
-    static uint32_t accumulate(const char *key);
 
     CinstanceFact **m_ppSlots = nullptr;
 };

@@ -199,7 +199,7 @@ void Cglobal::preprocessNode(CinstanceFact *node)
         size_t length = emit_attributes(node, nullptr);
         std::vector<char> key(length);
         if (emit_attributes(node, key.data()) != length) internalError("emit_attributes length");
-        m_candidates.add(node, key.data());
+        m_candidates.count(node);
         m_candidateOrder.push_back({m_candidates.checksum(key.data()), node});
     } else if (node->m_flags & kFlagFileName) {
         m_renames.add(node);
@@ -210,8 +210,8 @@ void Cglobal::twinfold()
 {
     m_deleted = 0;
     // The chains of the candidates table, slot by slot and each newest
-    // first, as visitfirst hands them out, are taken from the order the
-    // candidates were added in: walking a chain reads its nodes one after
+    // first, are taken from the order the candidates were added in: no
+    // chain is ever linked, and walking one would read its nodes one after
     // the other, each far from the last.
     std::stable_sort(m_candidateOrder.begin(), m_candidateOrder.end(),
                      [](const Ccandidate &a, const Ccandidate &b) { return a.m_slot < b.m_slot; });
@@ -227,7 +227,6 @@ void Cglobal::twinfold()
     }
     m_candidateOrder.clear();
     m_candidateOrder.shrink_to_fit();
-    m_candidates.discard();
     if (m_verbose >= 1) {
         timenow();
         std::fprintf(stderr, "Twinfold deleted %d subtrees\n", m_deleted);

@@ -52,8 +52,10 @@ public:
     char m_lastName[40] = {};
     bool m_union = true;
     int m_deleted = 0;
-    Chash m_candidates;
-    // The candidates with their slots, in the order they were added.
+    // The merge candidates: their counts and slots, and the candidates with
+    // their slots in the order they were added, from which the merge takes
+    // the table's chains.
+    CtableCounts m_candidates;
     struct Ccandidate {
         uint32_t m_slot;
         Cref<CinstanceFact> m_pNode;

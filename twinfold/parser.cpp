@@ -574,7 +574,7 @@ int parentsRead(const CinstanceFact *node)
 
 uint32_t CririraParser::tableSlot(const CinstanceFact *node) const
 {
-    return Chash::accumulate(node->name()) & uint32_t(m_table.m_slotCount - 1);
+    return m_table.checksum(node->name());
 }
 
 // Most nodes have one parent and enter no merge table: their whole step is
@@ -713,7 +713,7 @@ CstepEnd CririraParser::parse(CinputSource &input, Cglobal &global, int bits, co
         std::fputs("Didn't see any nodes that were instances of cFile -- strange\n", stderr);
 
     uint64_t declarations = uint64_t(m_fileDeclarations);
-    global.m_candidates.init(bitsAbove((declarations + 1) * 2, 1));
+    global.m_candidates.reset(uint64_t(1) << bitsAbove((declarations + 1) * 2, 1));
     global.m_renames.init(bitsAbove((declarations + uint64_t(m_fileNames)) * 2 + 2, 0));
 
     visitNodes();

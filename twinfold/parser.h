@@ -101,7 +101,7 @@ public:
     CstepEnd check_tree(CinstanceFact *node, long &count);
 
     // The node table: every node, as it is first named, goes into one of
-    // 2^bits slots (parse) by Chash::checksum of its name. Its slots and
+    // 2^bits slots (parse) by the checksum of its name. Its slots and
     // chains, slot by slot and each chain newest first, fix the order in
     // which the nodes take their step after reading, which shows in the
     // output; only its counts are kept, and the order is worked out from the
